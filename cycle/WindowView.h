@@ -1,0 +1,39 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace cycle {
+
+// The value labels of the window, numbered as the controls cxLabel1..cxLabel9.
+enum class ValueLabel { cxLabel1 = 1, cxLabel2, cxLabel3, cxLabel4, cxLabel5, cxLabel6, cxLabel7,
+                        cxLabel8, cxLabel9 };
+
+// What the send cycle needs of its window.
+//
+// The cycle calls the update operations from its worker thread; an
+// implementation forwards each to the UI thread without blocking, and they
+// must reach the widgets in the order they were made. Once the window is gone
+// they do nothing.
+class WindowView {
+public:
+    virtual ~WindowView() = default;
+
+    virtual void SetStatusText(const std::u16string& text) = 0;
+    virtual void TurnStatusRed() = 0;
+    virtual void SetValueLabel(ValueLabel label, const std::u16string& text) = 0;
+    virtual void ShowCloseButton() = 0;
+    virtual void StopIndicator() = 0;
+    // Marks the job in LTask as cancelled; this interrupts nothing.
+    virtual void MarkTaskCancelled() = 0;
+    // Closes the window, which ends the program.
+    virtual void CloseWindow() = 0;
+
+    // Runs `step` on the UI thread after every update made before it, and
+    // returns once it has run. When the window is gone, or goes before the
+    // step could run, the step is dropped and this returns false: the caller
+    // must never be left waiting for a window that no longer exists.
+    virtual bool RunOnUiThread(std::function<void()> step) = 0;
+};
+
+}  // namespace cycle
