@@ -6,8 +6,17 @@
 namespace cycle {
 
 // The value labels of the window, numbered as the controls cxLabel1..cxLabel9.
-enum class ValueLabel { cxLabel1 = 1, cxLabel2, cxLabel3, cxLabel4, cxLabel5, cxLabel6, cxLabel7,
-                        cxLabel8, cxLabel9 };
+enum class ValueLabel {
+    cxLabel1 = 1,
+    cxLabel2,
+    cxLabel3,
+    cxLabel4,
+    cxLabel5,
+    cxLabel6,
+    cxLabel7,
+    cxLabel8,
+    cxLabel9
+};
 
 // What the send cycle needs of its window.
 //

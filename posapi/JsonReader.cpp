@@ -1,0 +1,1 @@
+// The JSON reader of the reply lookup.
