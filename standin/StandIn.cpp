@@ -1,11 +1,73 @@
-extern "C" {
-const char16_t* checkApi() {
-    return u"{}";
+// A stand-in for the point-of-sale library PosAPI, for the demo and the
+// tests: the same three functions, behaving as the scenario in POSAPI_STANDIN
+// says (read anew on every call, so a test may switch between calls).
+#include <chrono>
+#include <cstdlib>
+#include <stdexcept>
+#include <string>
+#include <thread>
+
+#include "CallLog.h"
+#include "Scenario.h"
+#include "Utf16.h"
+
+#if defined(_WIN32)
+#define STANDIN_EXPORT extern "C" __declspec(dllexport)
+#else
+#define STANDIN_EXPORT extern "C" __attribute__((visibility("default")))
+#endif
+
+namespace standin {
+namespace {
+
+// The null read of the `crash` outcome, hidden from the sanitizers so that
+// the processor itself faults, as in a broken library.
+[[gnu::noinline, gnu::no_sanitize("address", "undefined")]] void ReadAddressZero() {
+    const char16_t* volatile nowhere = nullptr;
+    [[maybe_unused]] const volatile char16_t first = *nowhere;
 }
-const char16_t* getInformation() {
-    return u"{}";
+
+// One call: log it, wait, then answer from `buffer`, which the library keeps
+// (the caller copies the reply and never frees it).
+const char16_t* Answer(const char* function, Behaviour Scenario::*which, std::u16string& buffer) {
+    LogCall(function);
+    Outcome outcome;
+    {
+        // Everything with a destructor ends here: a crash below must leave
+        // nothing half done behind.
+        const Behaviour behaviour = LoadScenario(std::getenv("POSAPI_STANDIN")).*which;
+        std::this_thread::sleep_for(std::chrono::milliseconds(behaviour.delayMs));
+        if (behaviour.outcome == Outcome::Throw) throw std::runtime_error(behaviour.text);
+        outcome = behaviour.outcome;
+        buffer = posapi::Utf8ToUtf16(behaviour.text);
+    }
+    switch (outcome) {
+        case Outcome::ThrowUnknown:
+            throw 42;
+        case Outcome::Crash:
+            ReadAddressZero();
+            return nullptr;
+        case Outcome::Null:
+            return nullptr;
+        default:
+            return buffer.c_str();
+    }
 }
-const char16_t* sendData() {
-    return u"{}";
+
+}  // namespace
+}  // namespace standin
+
+STANDIN_EXPORT const char16_t* checkApi() {
+    static std::u16string buffer;
+    return standin::Answer("checkApi", &standin::Scenario::checkApi, buffer);
 }
+
+STANDIN_EXPORT const char16_t* getInformation() {
+    static std::u16string buffer;
+    return standin::Answer("getInformation", &standin::Scenario::getInformation, buffer);
+}
+
+STANDIN_EXPORT const char16_t* sendData() {
+    static std::u16string buffer;
+    return standin::Answer("sendData", &standin::Scenario::sendData, buffer);
 }

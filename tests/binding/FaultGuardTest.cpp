@@ -1,0 +1,229 @@
+// The fault guard with functions of our own standing in for library code.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <pthread.h>
+#include <signal.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <stdexcept>
+#include <string>
+#include <thread>
+
+#include "Failure.h"
+#include "FaultGuard.h"
+
+namespace {
+
+using posapi::CallGuarded;
+using posapi::Failure;
+
+// Faulting functions: hidden from the sanitizers so that the processor itself
+// faults, as it would in a broken library.
+#define NO_SANITIZE gnu::noinline, gnu::no_sanitize("address", "undefined", "thread")
+
+[[NO_SANITIZE]] const char16_t* ReadNull() {
+    const char16_t* volatile nowhere = nullptr;
+    return reinterpret_cast<const char16_t*>(*nowhere);
+}
+
+[[NO_SANITIZE]] const char16_t* WriteLowAddress() {
+    char16_t* volatile somewhere = reinterpret_cast<char16_t*>(0x10);
+    *somewhere = u'x';
+    return nullptr;
+}
+
+[[NO_SANITIZE]] const char16_t* DivideByZero() {
+    volatile int seven = 7;  // 1 / x would be compiled without a division
+    volatile int zero = 0;
+    volatile int result = seven / zero;
+    return result ? u"" : nullptr;
+}
+
+[[NO_SANITIZE]] const char16_t* IllegalInstruction() {
+    __builtin_trap();  // ud2 on x86_64, which raises SIGILL
+}
+
+// A reply pointer that the caller of the library cannot read: the guard must
+// catch the fault while it measures the reply.
+const char16_t* BadPointer() {
+    return reinterpret_cast<const char16_t*>(0x20);
+}
+
+// Touches a page of a file mapping that lies past the file's end.
+[[NO_SANITIZE]] const char16_t* TouchPastFileEnd() {
+    std::FILE* file = std::tmpfile();
+    void* page = mmap(nullptr, 4096, PROT_READ, MAP_SHARED, fileno(file), 0);
+    std::fclose(file);
+    return static_cast<const char16_t*>(page);  // measuring it faults
+}
+
+[[NO_SANITIZE]] int Recurse(int depth) {
+    volatile char frame[512];
+    frame[0] = static_cast<char>(depth);
+    return depth < 0 ? 0 : Recurse(depth + 1) + frame[0];
+}
+
+[[NO_SANITIZE]] const char16_t* OverflowStack() {
+    return reinterpret_cast<const char16_t*>(static_cast<std::intptr_t>(Recurse(0)));
+}
+
+const char16_t* Hello() {
+    return u"Сайн уу";
+}
+const char16_t* NullReply() {
+    return nullptr;
+}
+const char16_t* Throws() {
+    throw std::runtime_error("refused");
+}
+
+std::string FailureOf(posapi::LibraryFunction function) {
+    try {
+        CallGuarded(function);
+    } catch (const Failure& failure) {
+        return failure.what();
+    }
+    return "no failure";
+}
+
+TEST(FaultGuard, ReturnsTheReplyAndItsLength) {
+    const auto reply = CallGuarded(&Hello);
+    EXPECT_EQ(std::u16string(reply.text, reply.length), u"Сайн уу");
+    const auto none = CallGuarded(&NullReply);
+    EXPECT_EQ(none.text, nullptr);
+    EXPECT_EQ(none.length, 0u);
+}
+
+TEST(FaultGuard, PassesExceptionsOnUnchanged) {
+    EXPECT_THROW(CallGuarded(&Throws), std::runtime_error);
+}
+
+struct FaultCase {
+    const char* name;
+    posapi::LibraryFunction function;
+    const char* message;  // regular expression
+
+    friend void PrintTo(const FaultCase& fault, std::ostream* out) { *out << fault.name; }
+};
+
+class FaultBecomesFailure : public ::testing::TestWithParam<FaultCase> {};
+
+TEST_P(FaultBecomesFailure, NamingFaultAddressAndModule) {
+    EXPECT_THAT(FailureOf(GetParam().function), ::testing::MatchesRegex(GetParam().message));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FaultGuard, FaultBecomesFailure,
+    ::testing::Values(
+        FaultCase{"NullRead", &ReadNull,
+                  "Access violation at address 0x[0-9a-f]+ in module 'binding_tests'\\. Read "
+                  "of address 0x0"},
+        FaultCase{"Write", &WriteLowAddress,
+                  "Access violation at address 0x[0-9a-f]+ in module 'binding_tests'\\. Write "
+                  "of address 0x10"},
+        FaultCase{"BadReplyPointer", &BadPointer,
+                  "Access violation at address 0x[0-9a-f]+ in module 'binding_tests'\\. Read "
+                  "of address 0x20"},
+        FaultCase{"DivisionByZero", &DivideByZero,
+                  "Integer division by zero at address 0x[0-9a-f]+ in module 'binding_tests'"},
+        FaultCase{"IllegalInstruction", &IllegalInstruction,
+                  "Illegal instruction at address 0x[0-9a-f]+ in module 'binding_tests'"},
+        FaultCase{"BusError", &TouchPastFileEnd,
+                  "Bus error at address 0x[0-9a-f]+ in module 'binding_tests'"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(FaultGuard, GuardsAgainAfterAFault) {
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_THAT(FailureOf(&ReadNull), ::testing::StartsWith("Access violation"));
+        EXPECT_EQ(CallGuarded(&Hello).length, 7u);
+    }
+}
+
+// Runs `body` on a thread of its own with a small stack, so that an overflow
+// comes quickly.
+template <class Body>
+void OnSmallStack(Body body) {
+    pthread_attr_t attributes;
+    pthread_attr_init(&attributes);
+    pthread_attr_setstacksize(&attributes, 256 * 1024);
+    pthread_t thread;
+    auto run = [](void* argument) -> void* {
+        (*static_cast<Body*>(argument))();
+        return nullptr;
+    };
+    ASSERT_EQ(pthread_create(&thread, &attributes, run, &body), 0);
+    pthread_join(thread, nullptr);
+    pthread_attr_destroy(&attributes);
+}
+
+TEST(FaultGuard, StackOverflowBecomesFailure) {
+    std::string first;
+    std::string second;
+    OnSmallStack([&] {
+        first = FailureOf(&OverflowStack);
+        second = FailureOf(&OverflowStack);  // the guard page is still there
+    });
+    EXPECT_THAT(first, ::testing::MatchesRegex("Stack overflow at address 0x[0-9a-f]+ in module "
+                                               "'binding_tests'"));
+    EXPECT_EQ(second.substr(0, 14), "Stack overflow");
+}
+
+TEST(FaultGuard, EachThreadHasItsOwnGuard) {
+    std::string faulted;
+    std::u16string replied;
+    std::thread faulting([&] { faulted = FailureOf(&ReadNull); });
+    std::thread replying([&] {
+        for (int i = 0; i < 100; ++i) {
+            const auto reply = CallGuarded(&Hello);
+            replied.assign(reply.text, reply.length);
+        }
+    });
+    faulting.join();
+    replying.join();
+    EXPECT_THAT(faulted, ::testing::StartsWith("Access violation"));
+    EXPECT_EQ(replied, u"Сайн уу");
+}
+
+// Our own faults must never be hidden: outside a guarded call the fault
+// reaches whoever handled it before (a sanitizer) or the default action.
+#if defined(__SANITIZE_ADDRESS__)
+#define EXPECT_CRASH_BY_NULL_READ(statement) EXPECT_DEATH(statement, "AddressSanitizer: SEGV")
+#elif defined(__SANITIZE_THREAD__)
+#define EXPECT_CRASH_BY_NULL_READ(statement) EXPECT_DEATH(statement, "ThreadSanitizer: SEGV")
+#else
+#define EXPECT_CRASH_BY_NULL_READ(statement) \
+    EXPECT_EXIT(statement, ::testing::KilledBySignal(SIGSEGV), "")
+#endif
+
+class FaultGuardDeathTest : public ::testing::Test {
+protected:
+    void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
+};
+
+TEST_F(FaultGuardDeathTest, FaultAfterAGuardedCallStillCrashes) {
+    EXPECT_CRASH_BY_NULL_READ({
+        CallGuarded(&Hello);
+        ReadNull();
+    });
+}
+
+TEST_F(FaultGuardDeathTest, FaultAfterACaughtFaultStillCrashes) {
+    EXPECT_CRASH_BY_NULL_READ({
+        FailureOf(&ReadNull);
+        ReadNull();
+    });
+}
+
+TEST_F(FaultGuardDeathTest, FaultAfterALibraryExceptionStillCrashes) {
+    EXPECT_CRASH_BY_NULL_READ({
+        try {
+            CallGuarded(&Throws);
+        } catch (const std::exception&) {
+        }
+        ReadNull();
+    });
+}
+
+}  // namespace

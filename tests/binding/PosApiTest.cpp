@@ -1,0 +1,114 @@
+// The guarded wrappers, against the stand-in PosAPI library.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "PosApi.h"
+#include "StandInControl.h"
+#include "Utf16.h"
+
+namespace {
+
+using posapi::CallCheckApi;
+using posapi::CallGetInformation;
+using posapi::CallSendData;
+using posapi::Utf16ToUtf8;
+using ::testing::ElementsAre;
+using ::testing::MatchesRegex;
+using ::testing::StartsWith;
+using testing_standin::StandInControl;
+
+using Wrapper = bool (*)(std::u16string&);
+
+struct Result {
+    bool returned;
+    std::string text;  // UTF-8, for readable failures
+};
+
+Result Call(Wrapper wrapper) {
+    std::u16string out = u"left over from before";
+    const bool returned = wrapper(out);
+    return {returned, Utf16ToUtf8(out)};
+}
+
+TEST(PosApi, CopiesTheWholeReplyExactly) {
+    // Cyrillic, a character outside the basic plane and a line break.
+    const auto control = StandInControl::WithFile(
+        R"({"checkApi": {"reply": "{\"message\":\"Хэвийн \ud83d\ude00\r\nOK\"}"}})");
+    std::u16string out;
+    ASSERT_TRUE(CallCheckApi(out));
+    EXPECT_EQ(out, u"{\"message\":\"Хэвийн \U0001F600\r\nOK\"}");
+}
+
+TEST(PosApi, RepliesOfTheHealthyLibrary) {
+    const StandInControl control("");  // unset: the healthy terminal
+    const Result check = Call(&CallCheckApi);
+    EXPECT_TRUE(check.returned);
+    EXPECT_THAT(check.text, StartsWith(R"({"success":true)"));
+    const Result information = Call(&CallGetInformation);
+    EXPECT_TRUE(information.returned);
+    EXPECT_THAT(information.text, ::testing::HasSubstr(R"("registerNo":"5012345")"));
+}
+
+TEST(PosApi, NullReplyCopiesAsEmptyText) {
+    const StandInControl control("null-reply");
+    EXPECT_EQ(Call(&CallCheckApi).text, "");
+    EXPECT_TRUE(Call(&CallCheckApi).returned);
+}
+
+struct FailureCase {
+    const char* name;
+    const char* scenario;  // a built-in name, or a scenario file's content
+    Wrapper wrapper;
+    const char* message;  // regular expression
+
+    friend void PrintTo(const FailureCase& failure, std::ostream* out) { *out << failure.name; }
+};
+
+class WrapperFailure : public ::testing::TestWithParam<FailureCase> {};
+
+TEST_P(WrapperFailure, BecomesFalseWithTheMessage) {
+    const std::string scenario = GetParam().scenario;
+    const auto control =
+        scenario.front() == '{' ? StandInControl::WithFile(scenario) : StandInControl(scenario);
+    const Result result = Call(GetParam().wrapper);
+    EXPECT_FALSE(result.returned);
+    EXPECT_THAT(result.text, MatchesRegex(GetParam().message));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PosApi, WrapperFailure,
+    ::testing::Values(
+        FailureCase{"Exception", "check-fails", &CallCheckApi,
+                    "PosAPI-ийн тохиргооны файл олдсонгүй\\."},
+        FailureCase{"ExceptionOfUnknownType", R"({"getInformation": {"fault": "throw-unknown"}})",
+                    &CallGetInformation,
+                    "The PosAPI function getInformation failed with an exception of unknown "
+                    "type"},
+        FailureCase{"ProcessorFault", "crash", &CallSendData,
+                    "Access violation at address 0x[0-9a-f]+ in module 'libPosAPI\\.so'\\. "
+                    "Read of address 0x0"},
+        FailureCase{"UnknownScenario", "nonsense", &CallCheckApi,
+                    "Unknown PosAPI stand-in scenario 'nonsense'"},
+        FailureCase{"UnreadableScenarioFile", "/nonexistent/scenario.json", &CallSendData,
+                    "Cannot read the PosAPI stand-in scenario file '/nonexistent/"
+                    "scenario\\.json'"},
+        FailureCase{"MalformedScenarioFile", R"({"sendData": {"fault": "explode"}})", &CallSendData,
+                    "PosAPI stand-in scenario file '.*': expected throw, throw-unknown, crash "
+                    "or null at offset [0-9]+, got 'explode'"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PosApi, CallsGoToTheLibraryInOrderOnTheCallingThread) {
+    const StandInControl control("crash");
+    Call(&CallCheckApi);
+    Call(&CallGetInformation);
+    Call(&CallSendData);  // faults inside the library
+    Call(&CallCheckApi);  // and the library still answers afterwards
+    EXPECT_THAT(control.CalledFunctions(),
+                ElementsAre("checkApi", "getInformation", "sendData", "checkApi"));
+    for (const auto& call : control.Calls())
+        EXPECT_EQ(call.thread, testing_standin::ThisThreadId());
+}
+
+}  // namespace

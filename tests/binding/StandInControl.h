@@ -1,0 +1,39 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+// Drives the stand-in PosAPI library from a test: chooses its scenario through
+// POSAPI_STANDIN and reads back the calls it logged through POSAPI_STANDIN_LOG.
+// Set it up before a cycle starts, never while one runs (the library reads the
+// environment on every call).
+namespace testing_standin {
+
+struct LoggedCall {
+    std::string function;
+    std::string thread;  // as std::this_thread::get_id() prints it
+};
+
+class StandInControl {
+public:
+    // A built-in scenario by name, or "" to leave POSAPI_STANDIN unset.
+    explicit StandInControl(const std::string& scenario);
+    // A scenario file with this content.
+    static StandInControl WithFile(const std::string& json);
+    ~StandInControl();
+    StandInControl(const StandInControl&) = delete;
+    StandInControl& operator=(const StandInControl&) = delete;
+    StandInControl(StandInControl&&) noexcept;
+
+    std::vector<LoggedCall> Calls() const;
+    std::vector<std::string> CalledFunctions() const;
+
+private:
+    StandInControl() = default;
+    std::filesystem::path directory_;
+};
+
+std::string ThisThreadId();
+
+}  // namespace testing_standin
