@@ -1,0 +1,86 @@
+#pragma once
+
+#include <QFuture>
+#include <QMargins>
+#include <QWidget>
+#include <memory>
+
+class QFrame;
+class QLabel;
+class QPushButton;
+class ActivityIndicator;
+class FormView;
+
+// The program's one window: what the send cycle found, its progress and its
+// outcome. Showing it places it at the bottom-right of the work area; its first
+// activation runs one send cycle in the background.
+class TForm1 : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit TForm1(QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    // True once the send cycle has closed the window after sending the receipts.
+    bool CycleSucceeded() const { return cycleSucceeded; }
+    // What the send cycle's job writes to; it outlives the window.
+    std::shared_ptr<FormView> View() const { return view; }
+
+    // Information band
+    QFrame* dxLayoutControl1;
+    QWidget* dxLayoutControl1Group_Root;
+    QWidget* dxLayoutGroup1;
+    QFrame* dxLayoutSeparatorItem1;
+    QWidget* dxLayoutGroup2;
+    QLabel* cxLabel1;
+    QLabel* cxLabel2;
+    QLabel* cxLabel3;
+    QLabel* cxLabel4;
+    QLabel* cxLabel5;
+    QLabel* cxLabel6;
+    QLabel* cxLabel7;
+    QLabel* cxLabel8;
+    QLabel* cxLabel9;
+    // Picture band
+    QFrame* Panel2;
+    QLabel* Image2;
+    ActivityIndicator* ActivityIndicator1;
+    QLabel* Image4;
+    // Status band
+    QFrame* cxGroupBox1;
+    QLabel* lblStatus;
+    QPushButton* btnClose;
+
+    // The job of the send cycle; empty until the first activation.
+    QFuture<void> LTask;
+
+protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private slots:
+    void FormShow();
+    void FormActivate();
+    void btnCloseClick();
+
+private:
+    friend class FormView;
+
+    void createInformationBand();
+    void createPictureBand();
+    void createStatusBand();
+    void applySkin();
+    void placeAtWorkAreaCorner();
+    // Places the window again once a window manager has framed it.
+    void replaceOnceFramed();
+    QMargins frameMargins() const;
+
+    std::shared_ptr<FormView> view;
+    bool cycleStarted = false;
+    bool cycleSucceeded = false;
+    bool placed = false;       // FormShow has placed the window since it was shown
+    QMargins placedWithFrame;  // the frame extents known when it was placed
+};
