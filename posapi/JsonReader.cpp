@@ -3,6 +3,7 @@
 // the one value the lookup returns.
 #include "JsonReader.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstdint>
@@ -140,9 +141,9 @@ private:
     std::u16string DecodeString();
     NumberToken SkipNumber();
     void SkipDigits();
-    void SkipLiteral(std::u16string_view literal);
+    void SkipLiteral(std::string_view literal);
     void SkipScalar();
-    bool NameMatches(const char16_t* quote, bool escaped, const std::u16string& folded);
+    bool NameMatches(const char16_t* quote, bool escaped, const std::u16string& wanted);
 
     const char16_t* begin_;
     const char16_t* end_;
@@ -242,10 +243,10 @@ NumberToken Reader::SkipNumber() {
     return n;
 }
 
-void Reader::SkipLiteral(std::u16string_view literal) {
-    if (static_cast<std::size_t>(end_ - p_) < literal.size() ||
-        std::u16string_view(p_, literal.size()) != literal)
-        FailExpected("'" + Utf16ToUtf8(literal) + "'");
+void Reader::SkipLiteral(std::string_view literal) {
+    const std::u16string_view rest(p_, static_cast<std::size_t>(end_ - p_));
+    if (rest.size() < literal.size() || !std::equal(literal.begin(), literal.end(), rest.begin()))
+        FailExpected(std::string(1, '\'').append(literal).append(1, '\''));
     p_ += literal.size();
 }
 
@@ -255,13 +256,13 @@ void Reader::SkipScalar() {
             SkipString();
             return;
         case u't':
-            SkipLiteral(u"true");
+            SkipLiteral("true");
             return;
         case u'f':
-            SkipLiteral(u"false");
+            SkipLiteral("false");
             return;
         case u'n':
-            SkipLiteral(u"null");
+            SkipLiteral("null");
             return;
         default:
             if (*p_ == u'-' || IsDigit(*p_)) {
@@ -272,7 +273,7 @@ void Reader::SkipScalar() {
     }
 }
 
-bool Reader::NameMatches(const char16_t* quote, bool escaped, const std::u16string& folded) {
+bool Reader::NameMatches(const char16_t* quote, bool escaped, const std::u16string& wanted) {
     std::u16string decoded;
     std::u16string_view name(quote + 1, static_cast<std::size_t>(p_ - quote - 2));
     if (escaped) {
@@ -282,24 +283,21 @@ bool Reader::NameMatches(const char16_t* quote, bool escaped, const std::u16stri
         p_ = after;
         name = decoded;
     }
-    if (name.size() != folded.size()) return false;
+    if (name.size() != wanted.size()) return false;
     for (std::size_t i = 0; i < name.size(); ++i)
-        if (FoldCase(name[i]) != folded[i]) return false;
+        if (FoldCase(name[i]) != FoldCase(wanted[i])) return false;
     return true;
 }
 
 MemberSearch Reader::Find(const std::vector<std::u16string>& names) {
-    std::vector<std::u16string> folded(names);
-    for (auto& name : folded)
-        for (auto& c : name) c = FoldCase(c);
-
     // candidate[L]: offset of the last value so far named names[L] in the
-    // object that the path reaches at level L. A later match at level L
-    // replaces it and forgets the deeper levels, which lay in the earlier value.
-    std::vector<std::size_t> candidate(names.size());
+    // object that the path reaches at level L (at depth L + 1, so no deeper
+    // than the nesting cap). A later match at level L replaces it and forgets
+    // the deeper levels, which lay in the earlier value.
+    std::array<std::size_t, kMaxJsonNesting> candidate;
     std::size_t candidates = 0;
 
-    std::array<bool, kMaxJsonNesting> isObject{};
+    std::array<bool, kMaxJsonNesting> isObject;
     std::size_t depth = 0;
     std::size_t onPath = 0;  // how many open containers, from the top, the path runs through
     bool nextOnPath = !names.empty();  // the value about to be read continues the path
@@ -342,7 +340,7 @@ MemberSearch Reader::Find(const std::vector<std::u16string>& names) {
                 const char16_t* const quote = p_;
                 const bool escaped = SkipString();
                 const bool matches =
-                    onPath == depth && NameMatches(quote, escaped, folded[depth - 1]);
+                    onPath == depth && NameMatches(quote, escaped, names[depth - 1]);
                 SkipBlanks();
                 if (p_ == end_ || *p_ != u':') FailExpected("':' after a member name");
                 ++p_;

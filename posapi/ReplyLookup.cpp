@@ -11,10 +11,10 @@ namespace posapi {
 namespace {
 
 bool HasLineBreak(std::u16string_view text) {
-    // No early exit: a plain reduction the compiler turns into vector code.
-    bool found = false;
+    // No early exit, and no bool: an integer reduction the compiler turns into vector code.
+    unsigned found = 0;
     for (char16_t c : text) found |= (c == u'\n') | (c == u'\r');
-    return found;
+    return found != 0;
 }
 
 std::string PathPrefix(const std::vector<std::u16string>& names, std::size_t count) {
