@@ -1,3 +1,3 @@
 # Debian packages the build and the tests need; sourced by the scripts.
 BUILD_PACKAGES=(cmake make g++ pkg-config qt6-base-dev qt6-svg-dev libgl-dev fonts-dejavu-core)
-TEST_PACKAGES=(googletest libgtest-dev libgmock-dev xvfb openbox x11-utils xdotool)
+TEST_PACKAGES=(googletest libgtest-dev libgmock-dev xvfb openbox x11-utils xdotool tzdata)
