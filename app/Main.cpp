@@ -69,6 +69,7 @@ void AddItems(QWidget* group, int firstItemNumber, std::initializer_list<Item> i
         auto* captionLabel = new QLabel(caption, group);
         captionLabel->setObjectName(QStringLiteral("dxLayoutItem%1").arg(firstItemNumber + row));
         captionLabel->setMinimumWidth(1);  // a wide fallback font clips the caption, not the band
+        captionLabel->setFixedHeight(item.value->height());
         item.value->setAccessibleName(caption);
         grid->addWidget(captionLabel, row, 0);
         grid->addWidget(item.value, row, 1);
@@ -107,7 +108,6 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_QuitOnClose);
     setFixedSize(kClientSize);
     setFont(FontOf(QStringLiteral("Tahoma"), 11));
-    StandOnTaskbar(*this);
 
     auto* bands = new QVBoxLayout(this);
     bands->setContentsMargins(0, 0, 0, 0);
@@ -200,7 +200,7 @@ void TForm1::createPictureBand() {
     Panel2->setObjectName(QStringLiteral("Panel2"));
     Panel2->setFixedHeight(kPictureBandHeight);
     auto* band = new QHBoxLayout(Panel2);
-    band->setContentsMargins(1, 1, 1, 1);  // inside the panel's frame
+    band->setContentsMargins(0, 0, 0, 0);  // the panel's frame is the skin's
     band->setSpacing(0);
     const qreal pixelRatio = devicePixelRatioF();
 
@@ -223,7 +223,7 @@ void TForm1::createPictureBand() {
     Image4->setObjectName(QStringLiteral("Image4"));
     Image4->setFixedWidth(kEmblemWidth);
     Image4->setAlignment(Qt::AlignCenter);
-    const int innerHeight = kPictureBandHeight - 2;
+    const int innerHeight = kPictureBandHeight - 2;  // within the panel's frame
     Image4->setPixmap(EmblemPicture(QSize(kEmblemWidth, innerHeight), pixelRatio));
     band->addWidget(Image4);
 }
@@ -248,11 +248,9 @@ void TForm1::createStatusBand() {
     btnClose->setObjectName(QStringLiteral("btnClose"));
     btnClose->setFixedSize(kCloseButtonSize);
     btnClose->hide();
-    // The button's margins go with it: a hidden button leaves the label the whole band.
-    auto* buttonBox = new QHBoxLayout;
-    buttonBox->setContentsMargins(kDefaultMargin, kDefaultMargin, kDefaultMargin, kDefaultMargin);
-    buttonBox->addWidget(btnClose, 0, Qt::AlignVCenter);
-    band->addLayout(buttonBox);
+    band->setSpacing(kDefaultMargin);  // between a shown button and the label only
+    band->addWidget(btnClose, 0, Qt::AlignVCenter);
+    btnClose->installEventFilter(this);  // its right margin comes and goes with it
     connect(btnClose, &QPushButton::clicked, this, &TForm1::btnCloseClick);
 }
 
@@ -273,6 +271,7 @@ void TForm1::showEvent(QShowEvent* event) {
     // extents are known by the time the framed window is first exposed.
     windowHandle()->removeEventFilter(this);
     windowHandle()->installEventFilter(this);
+    StandOnTaskbar(*this);
     FormShow();
     // Some platforms never activate a window shown while another program has
     // the focus; the cycle must start all the same, once, right after the show.
@@ -281,6 +280,11 @@ void TForm1::showEvent(QShowEvent* event) {
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     if (watched == windowHandle() && event->type() == QEvent::Expose) replaceOnceFramed();
+    // A hidden button leaves the status label the whole band.
+    if (watched == btnClose && event->type() == QEvent::ShowToParent)
+        cxGroupBox1->layout()->setContentsMargins(0, 0, kDefaultMargin, 0);
+    if (watched == btnClose && event->type() == QEvent::HideToParent)
+        cxGroupBox1->layout()->setContentsMargins(0, 0, 0, 0);
     return QWidget::eventFilter(watched, event);
 }
 

@@ -2,6 +2,7 @@
 
 class QWidget;
 
-// Gives a tool window its own taskbar button, as a main window has, where the
-// platform would otherwise leave tool windows off the taskbar.
+// Gives the tool window its own taskbar button, as a main window has, where
+// the platform would otherwise leave tool windows off the taskbar. Called as
+// the window is shown, before the platform maps it.
 void StandOnTaskbar(QWidget& window);

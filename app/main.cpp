@@ -8,6 +8,8 @@
 // status tells a scheduler how it went: 0 when the receipts were sent, 1 when
 // the cycle failed or was cut short by a close.
 int main(int argc, char* argv[]) {
+    // The program prints nothing, not even the toolkit's notes about its setting.
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
     QApplication app(argc, argv);
     auto Form1 = std::make_unique<TForm1>();
     Form1->show();

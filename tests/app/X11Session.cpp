@@ -1,0 +1,214 @@
+#include "X11Session.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+template <typename Reply>
+struct FreeReply {
+    void operator()(Reply* reply) const { std::free(reply); }
+};
+template <typename Reply>
+using ReplyPtr = std::unique_ptr<Reply, FreeReply<Reply>>;
+
+// Waits until `ready` holds, checking every 20 ms, up to `limitMs`.
+template <typename Condition>
+bool WaitUntil(Condition ready, int limitMs) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
+    while (!ready()) {
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        std::this_thread::sleep_for(20ms);
+    }
+    return true;
+}
+
+// Xvfb picks a free display number itself and writes it to the pipe.
+std::string StartServer(std::unique_ptr<Process>& server) {
+    int fds[2];
+    if (pipe(fds) != 0) return {};
+    server = std::make_unique<Process>(
+        std::vector<std::string>{"Xvfb", "-displayfd", std::to_string(fds[1]), "-noreset",
+                                 "-nolisten", "tcp", "-screen", "0", "1024x768x24"},
+        std::map<std::string, std::string>{});
+    close(fds[1]);
+    fcntl(fds[0], F_SETFL, O_NONBLOCK);
+    std::string number;
+    WaitUntil(
+        [&] {
+            char buffer[16];
+            const ssize_t count = read(fds[0], buffer, sizeof buffer);
+            if (count > 0) number.append(buffer, static_cast<size_t>(count));
+            return number.find('\n') != std::string::npos || !server->Running();
+        },
+        10000);
+    close(fds[0]);
+    if (number.find('\n') == std::string::npos) return {};
+    return ":" + number.substr(0, number.find('\n'));
+}
+
+}  // namespace
+
+X11Session::X11Session(bool withWindowManager) {
+    display = StartServer(server);
+    if (display.empty()) return;
+    xcb_connection_t* opened = xcb_connect(display.c_str(), nullptr);
+    if (xcb_connection_has_error(opened)) {
+        xcb_disconnect(opened);
+        return;
+    }
+    connection = opened;
+    screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+    if (!withWindowManager) return;
+    windowManager =
+        std::make_unique<Process>(std::vector<std::string>{"openbox", "--sm-disable"},
+                                  std::map<std::string, std::string>{{"DISPLAY", display}});
+    // Openbox publishes the work area once it manages the screen.
+    if (!WaitUntil([&] { return WindowManagerRunning() && WorkArea().width > 0; }, 10000)) {
+        xcb_disconnect(connection);
+        connection = nullptr;
+    }
+}
+
+X11Session::~X11Session() {
+    if (connection) xcb_disconnect(connection);
+    windowManager.reset();  // killed before the server it talks to
+    server.reset();
+}
+
+xcb_atom_t X11Session::Atom(const char* name) {
+    ReplyPtr<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, 0, static_cast<uint16_t>(std::strlen(name)), name),
+        nullptr));
+    return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+}
+
+bool X11Session::WindowManagerRunning() {
+    ReplyPtr<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+        connection,
+        xcb_get_property(connection, 0, screen->root, Atom("_NET_SUPPORTING_WM_CHECK"),
+                         XCB_ATOM_WINDOW, 0, 1),
+        nullptr));
+    return reply && xcb_get_property_value_length(reply.get()) == 4;
+}
+
+void X11Session::ReservePanel(Edge edge, int thickness) {
+    const int width = screen->width_in_pixels;
+    const int height = screen->height_in_pixels;
+    const Rect panel = edge == Edge::Bottom ? Rect{0, height - thickness, width, thickness}
+                                            : Rect{width - thickness, 0, thickness, height};
+    const xcb_window_t window = xcb_generate_id(connection);
+    xcb_create_window(connection, XCB_COPY_FROM_PARENT, window, screen->root,
+                      static_cast<int16_t>(panel.x), static_cast<int16_t>(panel.y),
+                      static_cast<uint16_t>(panel.width), static_cast<uint16_t>(panel.height), 0,
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, 0, nullptr);
+    const xcb_atom_t dock = Atom("_NET_WM_WINDOW_TYPE_DOCK");
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, Atom("_NET_WM_WINDOW_TYPE"),
+                        XCB_ATOM_ATOM, 32, 1, &dock);
+    // left, right, top, bottom, then the start and end of each along its edge
+    uint32_t strut[12] = {};
+    if (edge == Edge::Bottom) {
+        strut[3] = static_cast<uint32_t>(thickness);
+        strut[10] = 0;
+        strut[11] = static_cast<uint32_t>(width - 1);
+    } else {
+        strut[1] = static_cast<uint32_t>(thickness);
+        strut[6] = 0;
+        strut[7] = static_cast<uint32_t>(height - 1);
+    }
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, Atom("_NET_WM_STRUT_PARTIAL"),
+                        XCB_ATOM_CARDINAL, 32, 12, strut);
+    xcb_map_window(connection, window);
+    xcb_flush(connection);
+    WaitUntil(
+        [&] {
+            const Rect now = WorkArea();
+            return edge == Edge::Bottom ? now.height == height - thickness
+                                        : now.width == width - thickness;
+        },
+        5000);
+}
+
+Rect X11Session::WorkArea() {
+    ReplyPtr<xcb_get_property_reply_t> reply(
+        xcb_get_property_reply(connection,
+                               xcb_get_property(connection, 0, screen->root, Atom("_NET_WORKAREA"),
+                                                XCB_ATOM_CARDINAL, 0, 4),
+                               nullptr));
+    if (!reply || xcb_get_property_value_length(reply.get()) < 16) return {};
+    const auto* value = static_cast<const uint32_t*>(xcb_get_property_value(reply.get()));
+    return {static_cast<int>(value[0]), static_cast<int>(value[1]), static_cast<int>(value[2]),
+            static_cast<int>(value[3])};
+}
+
+std::optional<std::string> X11Session::StringProperty(xcb_window_t window, const char* name) {
+    ReplyPtr<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+        connection,
+        xcb_get_property(connection, 0, window, Atom(name), XCB_GET_PROPERTY_TYPE_ANY, 0, 1024),
+        nullptr));
+    if (!reply || reply->type == XCB_ATOM_NONE) return std::nullopt;
+    return std::string(static_cast<const char*>(xcb_get_property_value(reply.get())),
+                       static_cast<size_t>(xcb_get_property_value_length(reply.get())));
+}
+
+std::optional<xcb_window_t> X11Session::WaitForWindow(const std::string& title, int limitMs) {
+    std::optional<xcb_window_t> found;
+    WaitUntil(
+        [&] {
+            ReplyPtr<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+                connection,
+                xcb_get_property(connection, 0, screen->root, Atom("_NET_CLIENT_LIST"),
+                                 XCB_ATOM_WINDOW, 0, 1024),
+                nullptr));
+            if (!reply) return false;
+            const auto* windows =
+                static_cast<const xcb_window_t*>(xcb_get_property_value(reply.get()));
+            const int count = xcb_get_property_value_length(reply.get()) / 4;
+            for (int i = 0; i < count; ++i) {
+                if (StringProperty(windows[i], "_NET_WM_NAME") == title) {
+                    found = windows[i];
+                    return true;
+                }
+            }
+            return false;
+        },
+        limitMs);
+    return found;
+}
+
+Rect X11Session::FrameOf(xcb_window_t window) {
+    // The frame is the window's ancestor that is a child of the root.
+    xcb_window_t frame = window;
+    for (;;) {
+        ReplyPtr<xcb_query_tree_reply_t> tree(
+            xcb_query_tree_reply(connection, xcb_query_tree(connection, frame), nullptr));
+        if (!tree || tree->parent == screen->root || tree->parent == XCB_WINDOW_NONE) break;
+        frame = tree->parent;
+    }
+    ReplyPtr<xcb_get_geometry_reply_t> geometry(
+        xcb_get_geometry_reply(connection, xcb_get_geometry(connection, frame), nullptr));
+    if (!geometry) return {};
+    const int border = 2 * geometry->border_width;
+    return {geometry->x, geometry->y, geometry->width + border, geometry->height + border};
+}
+
+void X11Session::RequestClose(xcb_window_t window) {
+    xcb_client_message_event_t message = {};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = window;
+    message.type = Atom("WM_PROTOCOLS");
+    message.data.data32[0] = Atom("WM_DELETE_WINDOW");
+    message.data.data32[1] = XCB_CURRENT_TIME;
+    xcb_send_event(connection, 0, window, XCB_EVENT_MASK_NO_EVENT,
+                   reinterpret_cast<const char*>(&message));
+    xcb_flush(connection);
+}
