@@ -42,7 +42,27 @@ enum class StepState { Queued, Running, Done };
 
 }  // namespace
 
-FormView::FormView(TForm1& form) : uiThread(std::this_thread::get_id()), form(&form) {}
+// Wakes the UI thread for the next queued operation. It is woken with a bare
+// event and reads nothing the job wrote until it holds the view's lock: all
+// that crosses threads goes through that lock. A child of the window, it goes
+// with the window, and with it any wake-up still pending.
+class FormView::Courier final : public QObject {
+public:
+    Courier(FormView& view, QObject* window) : QObject(window), view(view) {}
+
+protected:
+    bool event(QEvent* event) override {
+        // Any event will do: a wake-up with nothing queued finds nothing to run.
+        view.DeliverNext();
+        return QObject::event(event);
+    }
+
+private:
+    FormView& view;
+};
+
+FormView::FormView(TForm1& form)
+    : uiThread(std::this_thread::get_id()), form(&form), courier(new Courier(*this, &form)) {}
 
 void FormView::Detach() {
     std::deque<Operation> dropped;  // destroyed outside the lock: they may hold this view
@@ -102,16 +122,15 @@ bool FormView::RunOnUiThread(std::function<void()> step) {
     // Shared with the queued operation, which may outlive this call when the
     // window goes while the step is still queued.
     auto state = std::make_shared<StepState>(StepState::Queued);
-    auto self = shared_from_this();
-    Post([self, state, step = std::move(step)](TForm1&) {
+    Post([this, state, step = std::move(step)](TForm1&) {
         {
-            std::lock_guard lock(self->mutex);
+            std::lock_guard lock(mutex);
             *state = StepState::Running;
         }
         step();  // may close the window, which detaches this view
-        std::lock_guard lock(self->mutex);
+        std::lock_guard lock(mutex);
         *state = StepState::Done;
-        self->stepChanged.notify_all();
+        stepChanged.notify_all();
     });
 
     std::unique_lock lock(mutex);
@@ -136,11 +155,9 @@ void FormView::Post(Operation op) {
     std::lock_guard lock(mutex);
     if (!form) return;
     queue.push_back(std::move(op));
-    // The wake-up is made under the lock, so that the UI thread, which takes the
-    // lock before it runs anything, sees everything this thread wrote before it.
-    QMetaObject::invokeMethod(
-        QCoreApplication::instance(), [self = shared_from_this()] { self->DeliverNext(); },
-        Qt::QueuedConnection);
+    // Posted under the lock: the courier lives while the window does, and the UI
+    // thread, which takes the lock before it looks, sees all this thread wrote.
+    QCoreApplication::postEvent(courier, new QEvent(QEvent::User));
 }
 
 void FormView::DeliverNext() {

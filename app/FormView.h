@@ -12,10 +12,10 @@
 class TForm1;
 
 // The send cycle's view of TForm1. The job calls it from its worker thread;
-// every operation is handed to the UI thread in the order it was made and,
+// every operation is queued for the UI thread in the order it was made and,
 // there, touches the window only while the window still exists. The window
 // detaches the view when it goes, which also releases a job that waits for it.
-class FormView final : public cycle::WindowView, public std::enable_shared_from_this<FormView> {
+class FormView final : public cycle::WindowView {
 public:
     // Made on the UI thread, which is the thread every operation runs on.
     explicit FormView(TForm1& form);
@@ -42,9 +42,12 @@ private:
     void Post(Operation op);
     void DeliverNext();  // UI thread: runs the oldest queued operation
 
+    class Courier;
+
     const std::thread::id uiThread;
     std::mutex mutex;  // guards everything below
     std::condition_variable stepChanged;
-    TForm1* form;  // null once detached; dereferenced on the UI thread only
+    TForm1* form;      // null once detached; dereferenced on the UI thread only
+    Courier* courier;  // owned by the window
     std::deque<Operation> queue;
 };

@@ -18,6 +18,7 @@
 
 #include "ActivityIndicator.h"
 #include "FormView.h"
+#include "FrameExtents.h"
 #include "SendCycle.h"
 #include "TaskbarEntry.h"
 
@@ -38,6 +39,20 @@ constexpr int kEmblemWidth = 61;
 constexpr QSize kCloseButtonSize(75, 30);
 constexpr int kDefaultMargin = 3;
 constexpr int kIndicatorSideMargin = 20;
+constexpr int kFrameWatchMs = 1000;
+
+// Where the designed fonts are missing, prefer faces of like metrics: a taller
+// fallback would clip the underline and descenders of the 14-pixel value labels.
+void PreferLikeFontsWhereMissing() {
+    static const bool done = [] {
+        const QStringList likeTahoma = {QStringLiteral("Liberation Sans"),
+                                        QStringLiteral("DejaVu Sans")};
+        QFont::insertSubstitutions(QStringLiteral("Tahoma"), likeTahoma);
+        QFont::insertSubstitutions(QStringLiteral("Segoe UI"), likeTahoma);
+        return true;
+    }();
+    (void)done;
+}
 
 QFont FontOf(const QString& family, int pixelSize) {
     QFont font(family);
@@ -107,6 +122,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     // Qt takes tool windows for secondary ones; this one is the program's main window.
     setAttribute(Qt::WA_QuitOnClose);
     setFixedSize(kClientSize);
+    PreferLikeFontsWhereMissing();
     setFont(FontOf(QStringLiteral("Tahoma"), 11));
 
     auto* bands = new QVBoxLayout(this);
@@ -303,6 +319,10 @@ void TForm1::closeEvent(QCloseEvent* event) {
 void TForm1::FormShow() {
     placed = false;
     placeAtWorkAreaCorner();
+    // The frame's extents reach Qt without an event of their own, at times only
+    // after the first exposure: look again for a moment after the show.
+    for (int delay = 50; delay <= kFrameWatchMs; delay += 50)
+        QTimer::singleShot(delay, this, &TForm1::replaceOnceFramed);
 }
 
 void TForm1::FormActivate() {
@@ -329,22 +349,15 @@ void TForm1::placeAtWorkAreaCorner() {
     if (!screen) return;
     const QRect workArea = screen->availableGeometry();
     if (workArea.isEmpty()) return;  // no work area known: keep the system's position
-    const QMargins frame = frameMargins();
+    const QMargins frame = FrameExtents(*this);
     placed = true;
     placedWithFrame = frame;  // before the move, whose move event comes back here
-    const QSize outer = size().grownBy(frame);
-    // move() places the frame's top-left corner.
-    move(workArea.x() + workArea.width() - outer.width(),
-         workArea.y() + workArea.height() - outer.height());
+    // The client area is placed, not the frame: what Qt takes for the frame
+    // when it is asked to place one may lag behind the window manager.
+    const QPoint clientCorner = workArea.bottomRight() - QPoint(frame.right(), frame.bottom());
+    setGeometry(QRect(clientCorner - QPoint(width() - 1, height() - 1), size()));
 }
 
 void TForm1::replaceOnceFramed() {
-    if (placed && frameMargins() != placedWithFrame) placeAtWorkAreaCorner();
-}
-
-QMargins TForm1::frameMargins() const {
-    const QRect outer = frameGeometry();
-    const QRect client = geometry();
-    return QMargins(client.left() - outer.left(), client.top() - outer.top(),
-                    outer.right() - client.right(), outer.bottom() - client.bottom());
+    if (placed && FrameExtents(*this) != placedWithFrame) placeAtWorkAreaCorner();
 }

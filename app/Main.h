@@ -76,7 +76,6 @@ private:
     void placeAtWorkAreaCorner();
     // Places the window again once a window manager has framed it.
     void replaceOnceFramed();
-    QMargins frameMargins() const;
 
     std::shared_ptr<FormView> view;
     bool cycleStarted = false;

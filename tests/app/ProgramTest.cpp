@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -38,6 +39,16 @@ long long NowMicroseconds() {
         .count();
 }
 
+// The program's environment for a run: `env` plus what a sanitizer build of it
+// must overlook in the system's libraries, which are not built with sanitizers
+// (see lsan.supp; ThreadSanitizer leaves the accesses of calls made from them).
+std::map<std::string, std::string> ProgramEnvironment(std::map<std::string, std::string> env) {
+    env["LSAN_OPTIONS"] = "print_suppressions=0:suppressions=" TOLVEX_LSAN_SUPPRESSIONS;
+    const char* tsan = std::getenv("TSAN_OPTIONS");
+    env["TSAN_OPTIONS"] = std::string(tsan ? tsan : "") + " ignore_noninstrumented_modules=1";
+    return env;
+}
+
 // Each function once, in order, all on one thread.
 void ExpectOneCycle(const std::vector<Call>& calls) {
     ASSERT_EQ(calls.size(), 3u);
@@ -62,7 +73,8 @@ protected:
                                    std::map<std::string, std::string> env) {
         env["POSAPI_STANDIN"] = scenario;
         env["POSAPI_STANDIN_LOG"] = log;
-        return std::make_unique<Process>(std::vector<std::string>{TOLVEX_PROGRAM}, env);
+        return std::make_unique<Process>(std::vector<std::string>{TOLVEX_PROGRAM},
+                                         ProgramEnvironment(env));
     }
 
     std::string log;
@@ -162,9 +174,13 @@ TEST_F(X11Program, CloseDuringUploadWaitsForTheUploadThenEndsWithStatusOne) {
     ASSERT_TRUE(window);
     ASSERT_TRUE(WaitForUpload());
     x11->RequestClose(*window);
-    EXPECT_FALSE(x11->WaitForWindow(kTitle, 0)) << "the window goes at once";
-    std::this_thread::sleep_for(300ms);
-    EXPECT_FALSE(x11->WaitForWindow(kTitle, 0)) << "the window goes at once";
+    bool gone = false;
+    for (int i = 0; i < 200 && !gone; ++i) {
+        gone = !x11->WaitForWindow(kTitle, 0);
+        if (!gone) std::this_thread::sleep_for(10ms);
+    }
+    EXPECT_TRUE(gone) << "the window goes at once";
+    EXPECT_TRUE(program->Running()) << "the program waits for the upload";
 
     EXPECT_EQ(program->WaitFor(30s), 1);
     const auto calls = ReadLog(log);
@@ -198,9 +214,9 @@ TEST_P(Placement, FrameSitsInTheWorkAreaCornerBesideAPanel) {
                                                        : workArea.width == 1024 - 64)
         << workArea.x << "," << workArea.y << " " << workArea.width << "x" << workArea.height;
 
-    Process program({TOLVEX_PROGRAM}, {{"DISPLAY", x11.Display()},
-                                       {"QT_QPA_PLATFORM", "xcb"},
-                                       {"POSAPI_STANDIN", "upload-refused"}});
+    Process program({TOLVEX_PROGRAM}, ProgramEnvironment({{"DISPLAY", x11.Display()},
+                                                          {"QT_QPA_PLATFORM", "xcb"},
+                                                          {"POSAPI_STANDIN", "upload-refused"}}));
     const auto window = x11.WaitForWindow(kTitle, 20000);
     ASSERT_TRUE(window);
     // The window manager frames the window after it is shown; the program

@@ -126,15 +126,21 @@ void X11Session::ReservePanel(Edge edge, int thickness) {
     }
     xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, Atom("_NET_WM_STRUT_PARTIAL"),
                         XCB_ATOM_CARDINAL, 32, 12, strut);
-    xcb_map_window(connection, window);
-    xcb_flush(connection);
-    WaitUntil(
-        [&] {
-            const Rect now = WorkArea();
-            return edge == Edge::Bottom ? now.height == height - thickness
-                                        : now.width == width - thickness;
-        },
-        5000);
+    // A window manager that has only just started may miss the first map.
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        xcb_map_window(connection, window);
+        xcb_flush(connection);
+        const bool reserved = WaitUntil(
+            [&] {
+                const Rect now = WorkArea();
+                return edge == Edge::Bottom ? now.height == height - thickness
+                                            : now.width == width - thickness;
+            },
+            1000);
+        if (reserved) return;
+        xcb_unmap_window(connection, window);
+        xcb_flush(connection);
+    }
 }
 
 Rect X11Session::WorkArea() {
