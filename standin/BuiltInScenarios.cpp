@@ -84,7 +84,7 @@ Scenario BuiltInScenario(const std::string& name) {
 Scenario LoadScenario(const char* setting) {
     const std::string name = setting ? setting : "";
     if (name.empty()) return Healthy();
-    const bool isFile = name.find('/') != std::string::npos ||
+    const bool isFile = name.find_first_of("/\\") != std::string::npos ||
                         (name.size() > 5 && name.compare(name.size() - 5, 5, ".json") == 0);
     return isFile ? ReadScenarioFile(name) : BuiltInScenario(name);
 }

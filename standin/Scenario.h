@@ -26,9 +26,9 @@ struct Scenario {
 };
 
 // The scenario that POSAPI_STANDIN names: a built-in scenario's name, or the
-// path of a scenario file (anything with a '/' or ending in ".json"); the
-// scenario `healthy` when unset or empty. Throws std::runtime_error when the
-// name is unknown or the file cannot be read.
+// path of a scenario file (anything with a slash or a backslash, or ending in
+// ".json"); the scenario `healthy` when unset or empty. Throws
+// std::runtime_error when the name is unknown or the file cannot be read.
 Scenario LoadScenario(const char* setting);
 
 // The built-in scenario of that name; throws std::runtime_error when unknown.

@@ -16,6 +16,7 @@
 #include <string>
 #include <string_view>
 
+#include "Platform.h"
 #include "Scenario.h"
 #include "Utf16.h"
 
@@ -245,7 +246,7 @@ private:
 }  // namespace
 
 Scenario ReadScenarioFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
+    std::ifstream file(PathFromUtf8(path), std::ios::binary);
     const std::string text((std::istreambuf_iterator<char>(file)),
                            std::istreambuf_iterator<char>());
     if (!file && !file.eof())

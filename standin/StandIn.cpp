@@ -2,12 +2,12 @@
 // tests: the same three functions, behaving as the scenario in POSAPI_STANDIN
 // says (read anew on every call, so a test may switch between calls).
 #include <chrono>
-#include <cstdlib>
 #include <stdexcept>
 #include <string>
 #include <thread>
 
 #include "CallLog.h"
+#include "Platform.h"
 #include "Scenario.h"
 #include "Utf16.h"
 
@@ -35,7 +35,7 @@ const char16_t* Answer(const char* function, Behaviour Scenario::*which, std::u1
     {
         // Everything with a destructor ends here: a crash below must leave
         // nothing half done behind.
-        const Behaviour behaviour = LoadScenario(std::getenv("POSAPI_STANDIN")).*which;
+        const Behaviour behaviour = LoadScenario(Setting("POSAPI_STANDIN").c_str()).*which;
         std::this_thread::sleep_for(std::chrono::milliseconds(behaviour.delayMs));
         if (behaviour.outcome == Outcome::Throw) throw std::runtime_error(behaviour.text);
         outcome = behaviour.outcome;
