@@ -1,27 +1,24 @@
 // The fault guard with functions of our own standing in for library code.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <pthread.h>
-#include <signal.h>
-#include <sys/mman.h>
-#include <unistd.h>
 
-#include <cstdio>
+#include <csignal>
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "Failure.h"
 #include "FaultGuard.h"
+#include "FaultTestPlatform.h"
+#include "MatchesPattern.h"
 
 namespace {
 
+using fault_test::FaultCase;
+using fault_test::kOwnModule;
 using posapi::CallGuarded;
 using posapi::Failure;
-
-// Faulting functions: hidden from the sanitizers so that the processor itself
-// faults, as it would in a broken library.
-#define NO_SANITIZE gnu::noinline, gnu::no_sanitize("address", "undefined", "thread")
 
 [[NO_SANITIZE]] const char16_t* ReadNull() {
     const char16_t* volatile nowhere = nullptr;
@@ -49,14 +46,6 @@ using posapi::Failure;
 // catch the fault while it measures the reply.
 const char16_t* BadPointer() {
     return reinterpret_cast<const char16_t*>(0x20);
-}
-
-// Touches a page of a file mapping that lies past the file's end.
-[[NO_SANITIZE]] const char16_t* TouchPastFileEnd() {
-    std::FILE* file = std::tmpfile();
-    void* page = mmap(nullptr, 4096, PROT_READ, MAP_SHARED, fileno(file), 0);
-    std::fclose(file);
-    return static_cast<const char16_t*>(page);  // measuring it faults
 }
 
 [[NO_SANITIZE]] int Recurse(int depth) {
@@ -100,39 +89,30 @@ TEST(FaultGuard, PassesExceptionsOnUnchanged) {
     EXPECT_THROW(CallGuarded(&Throws), std::runtime_error);
 }
 
-struct FaultCase {
-    const char* name;
-    posapi::LibraryFunction function;
-    const char* message;  // regular expression
-
-    friend void PrintTo(const FaultCase& fault, std::ostream* out) { *out << fault.name; }
-};
-
 class FaultBecomesFailure : public ::testing::TestWithParam<FaultCase> {};
 
 TEST_P(FaultBecomesFailure, NamingFaultAddressAndModule) {
-    EXPECT_THAT(FailureOf(GetParam().function), ::testing::MatchesRegex(GetParam().message));
+    EXPECT_THAT(FailureOf(GetParam().function), MatchesPattern(GetParam().message));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    FaultGuard, FaultBecomesFailure,
-    ::testing::Values(
-        FaultCase{"NullRead", &ReadNull,
-                  "Access violation at address 0x[0-9a-f]+ in module 'binding_tests'\\. Read "
-                  "of address 0x0"},
-        FaultCase{"Write", &WriteLowAddress,
-                  "Access violation at address 0x[0-9a-f]+ in module 'binding_tests'\\. Write "
-                  "of address 0x10"},
-        FaultCase{"BadReplyPointer", &BadPointer,
-                  "Access violation at address 0x[0-9a-f]+ in module 'binding_tests'\\. Read "
-                  "of address 0x20"},
-        FaultCase{"DivisionByZero", &DivideByZero,
-                  "Integer division by zero at address 0x[0-9a-f]+ in module 'binding_tests'"},
-        FaultCase{"IllegalInstruction", &IllegalInstruction,
-                  "Illegal instruction at address 0x[0-9a-f]+ in module 'binding_tests'"},
-        FaultCase{"BusError", &TouchPastFileEnd,
-                  "Bus error at address 0x[0-9a-f]+ in module 'binding_tests'"}),
-    [](const auto& info) { return std::string(info.param.name); });
+const std::string kInOwnModule =
+    " at address 0x[0-9a-f]+ in module '" + std::string(kOwnModule) + "'";
+
+std::vector<FaultCase> FaultCases() {
+    std::vector<FaultCase> cases = {
+        {"NullRead", &ReadNull, "Access violation" + kInOwnModule + "\\. Read of address 0x0"},
+        {"Write", &WriteLowAddress,
+         "Access violation" + kInOwnModule + "\\. Write of address 0x10"},
+        {"BadReplyPointer", &BadPointer,
+         "Access violation" + kInOwnModule + "\\. Read of address 0x20"},
+        {"DivisionByZero", &DivideByZero, "Integer division by zero" + kInOwnModule},
+        {"IllegalInstruction", &IllegalInstruction, "Illegal instruction" + kInOwnModule}};
+    for (const FaultCase& fault : fault_test::PlatformFaultCases()) cases.push_back(fault);
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(FaultGuard, FaultBecomesFailure, ::testing::ValuesIn(FaultCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FaultGuard, GuardsAgainAfterAFault) {
     for (int i = 0; i < 3; ++i) {
@@ -141,32 +121,14 @@ TEST(FaultGuard, GuardsAgainAfterAFault) {
     }
 }
 
-// Runs `body` on a thread of its own with a small stack, so that an overflow
-// comes quickly.
-template <class Body>
-void OnSmallStack(Body body) {
-    pthread_attr_t attributes;
-    pthread_attr_init(&attributes);
-    pthread_attr_setstacksize(&attributes, 256 * 1024);
-    pthread_t thread;
-    auto run = [](void* argument) -> void* {
-        (*static_cast<Body*>(argument))();
-        return nullptr;
-    };
-    ASSERT_EQ(pthread_create(&thread, &attributes, run, &body), 0);
-    pthread_join(thread, nullptr);
-    pthread_attr_destroy(&attributes);
-}
-
 TEST(FaultGuard, StackOverflowBecomesFailure) {
     std::string first;
     std::string second;
-    OnSmallStack([&] {
+    fault_test::OnSmallStack([&] {
         first = FailureOf(&OverflowStack);
         second = FailureOf(&OverflowStack);  // the guard page is still there
     });
-    EXPECT_THAT(first, ::testing::MatchesRegex("Stack overflow at address 0x[0-9a-f]+ in module "
-                                               "'binding_tests'"));
+    EXPECT_THAT(first, MatchesPattern("Stack overflow" + kInOwnModule));
     EXPECT_EQ(second.substr(0, 14), "Stack overflow");
 }
 
@@ -188,7 +150,15 @@ TEST(FaultGuard, EachThreadHasItsOwnGuard) {
 
 // Our own faults must never be hidden: outside a guarded call the fault
 // reaches whoever handled it before (a sanitizer) or the default action.
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(_WIN32)
+#define EXPECT_CRASH_BY_NULL_READ(statement)               \
+    EXPECT_EXIT(                                           \
+        {                                                  \
+            fault_test::LetUnhandledFaultsEndTheProcess(); \
+            statement;                                     \
+        },                                                 \
+        ::testing::ExitedWithCode(fault_test::kAccessViolationExitCode), "")
+#elif defined(__SANITIZE_ADDRESS__)
 #define EXPECT_CRASH_BY_NULL_READ(statement) EXPECT_DEATH(statement, "AddressSanitizer: SEGV")
 #elif defined(__SANITIZE_THREAD__)
 #define EXPECT_CRASH_BY_NULL_READ(statement) EXPECT_DEATH(statement, "ThreadSanitizer: SEGV")

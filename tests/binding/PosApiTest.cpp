@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "MatchesPattern.h"
 #include "PosApi.h"
 #include "StandInControl.h"
 #include "Utf16.h"
@@ -15,7 +16,6 @@ using posapi::CallGetInformation;
 using posapi::CallSendData;
 using posapi::Utf16ToUtf8;
 using ::testing::ElementsAre;
-using ::testing::MatchesRegex;
 using ::testing::StartsWith;
 using testing_standin::StandInControl;
 
@@ -61,7 +61,7 @@ struct FailureCase {
     const char* name;
     const char* scenario;  // a built-in name, or a scenario file's content
     Wrapper wrapper;
-    const char* message;  // regular expression
+    std::string message;  // regular expression
 
     friend void PrintTo(const FailureCase& failure, std::ostream* out) { *out << failure.name; }
 };
@@ -74,7 +74,7 @@ TEST_P(WrapperFailure, BecomesFalseWithTheMessage) {
         scenario.front() == '{' ? StandInControl::WithFile(scenario) : StandInControl(scenario);
     const Result result = Call(GetParam().wrapper);
     EXPECT_FALSE(result.returned);
-    EXPECT_THAT(result.text, MatchesRegex(GetParam().message));
+    EXPECT_THAT(result.text, MatchesPattern(GetParam().message));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -87,8 +87,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "The PosAPI function getInformation failed with an exception of unknown "
                     "type"},
         FailureCase{"ProcessorFault", "crash", &CallSendData,
-                    "Access violation at address 0x[0-9a-f]+ in module 'libPosAPI\\.so'\\. "
-                    "Read of address 0x0"},
+                    "Access violation at address 0x[0-9a-f]+ in module '" +
+                        std::string(testing_standin::kLibraryModule) + "'\\. Read of address 0x0"},
         FailureCase{"UnknownScenario", "nonsense", &CallCheckApi,
                     "Unknown PosAPI stand-in scenario 'nonsense'"},
         FailureCase{"UnreadableScenarioFile", "/nonexistent/scenario.json", &CallSendData,

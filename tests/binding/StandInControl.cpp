@@ -1,33 +1,40 @@
 #include "StandInControl.h"
 
-#include <unistd.h>
-
 #include <atomic>
-#include <cstdlib>
 #include <fstream>
+#include <random>
 #include <sstream>
-#include <thread>
+
+#include "Platform.h"
 
 namespace testing_standin {
 namespace {
 
 std::filesystem::path NewDirectory() {
+    // Tests of several processes may run at once.
+    static const unsigned process = std::random_device{}();
     static std::atomic<int> counter{0};
     auto directory =
         std::filesystem::temp_directory_path() /
-        ("posapi-standin-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
+        ("posapi-standin-" + std::to_string(process) + "-" + std::to_string(counter++));
     std::filesystem::create_directories(directory);
     return directory;
+}
+
+std::string Utf8(const std::filesystem::path& path) {
+    const std::u8string text = path.u8string();
+    return {text.begin(), text.end()};
+}
+
+void PointTheLibraryAt(const std::string& scenario, const std::filesystem::path& log) {
+    standin::ChangeSetting("POSAPI_STANDIN", scenario);
+    standin::ChangeSetting("POSAPI_STANDIN_LOG", Utf8(log));
 }
 
 }  // namespace
 
 StandInControl::StandInControl(const std::string& scenario) : directory_(NewDirectory()) {
-    if (scenario.empty())
-        unsetenv("POSAPI_STANDIN");
-    else
-        setenv("POSAPI_STANDIN", scenario.c_str(), 1);
-    setenv("POSAPI_STANDIN_LOG", (directory_ / "calls.log").c_str(), 1);
+    PointTheLibraryAt(scenario, directory_ / "calls.log");
 }
 
 StandInControl StandInControl::WithFile(const std::string& json) {
@@ -35,8 +42,7 @@ StandInControl StandInControl::WithFile(const std::string& json) {
     control.directory_ = NewDirectory();
     const auto file = control.directory_ / "scenario.json";
     std::ofstream(file) << json;
-    setenv("POSAPI_STANDIN", file.c_str(), 1);
-    setenv("POSAPI_STANDIN_LOG", (control.directory_ / "calls.log").c_str(), 1);
+    PointTheLibraryAt(Utf8(file), control.directory_ / "calls.log");
     return control;
 }
 
@@ -47,8 +53,7 @@ StandInControl::StandInControl(StandInControl&& other) noexcept
 
 StandInControl::~StandInControl() {
     if (directory_.empty()) return;
-    unsetenv("POSAPI_STANDIN");
-    unsetenv("POSAPI_STANDIN_LOG");
+    PointTheLibraryAt("", "");
     std::error_code ignored;
     std::filesystem::remove_all(directory_, ignored);
 }
@@ -72,9 +77,7 @@ std::vector<std::string> StandInControl::CalledFunctions() const {
 }
 
 std::string ThisThreadId() {
-    std::ostringstream id;
-    id << std::this_thread::get_id();
-    return id.str();
+    return standin::CurrentThreadId();
 }
 
 }  // namespace testing_standin

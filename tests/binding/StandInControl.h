@@ -12,7 +12,7 @@ namespace testing_standin {
 
 struct LoggedCall {
     std::string function;
-    std::string thread;  // as std::this_thread::get_id() prints it
+    std::string thread;  // as ThisThreadId() gives it
 };
 
 class StandInControl {
@@ -34,6 +34,16 @@ private:
     std::filesystem::path directory_;
 };
 
+// The stand-in library's file name, as a fault message names the module (a
+// regular expression).
+#if defined(_WIN32)
+inline constexpr char kLibraryModule[] = "PosAPI\\.dll";
+#else
+inline constexpr char kLibraryModule[] = "libPosAPI\\.so";
+#endif
+
+// The calling thread as the library logs it: the system's own thread id, which
+// the program and the library share whatever their run-times.
 std::string ThisThreadId();
 
 }  // namespace testing_standin

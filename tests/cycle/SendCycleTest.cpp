@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "MatchesPattern.h"
 #include "RecordingWindow.h"
 #include "ReplyLookup.h"
 #include "SendCycle.h"
@@ -18,7 +19,6 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 using ::testing::Matcher;
-using ::testing::MatchesRegex;
 using testing_standin::StandInControl;
 
 using Operations = std::vector<Matcher<std::string>>;
@@ -65,6 +65,7 @@ struct CycleRun {
     std::vector<std::string> texts;
     std::vector<testing_standin::LoggedCall> calls;
     std::thread::id worker;
+    std::string workerId;  // as the library logs it
     std::thread::id ui;
     long recordHolders = 0;  // once the job has ended
 };
@@ -76,7 +77,10 @@ CycleRun RunCycle(const StandInControl& control,
     auto record = std::make_shared<cycle::CycleRecord>();
     record->Self = window;
     CycleRun run;
-    std::thread job([record] { cycle::SendCycle(record); });
+    std::thread job([record, &run] {
+        run.workerId = testing_standin::ThisThreadId();
+        cycle::SendCycle(record);
+    });
     run.worker = job.get_id();
     job.join();
     run.operations = window->Operations();
@@ -87,12 +91,6 @@ CycleRun RunCycle(const StandInControl& control,
     return run;
 }
 
-std::string ThreadText(std::thread::id id) {
-    std::ostringstream text;
-    text << id;
-    return text.str();
-}
-
 // Every library function once, in order, all on the job's thread.
 void ExpectEachFunctionOnceOnTheJob(const CycleRun& run) {
     ASSERT_EQ(run.calls.size(), 3u);
@@ -100,7 +98,7 @@ void ExpectEachFunctionOnceOnTheJob(const CycleRun& run) {
     EXPECT_EQ(run.calls[1].function, "getInformation");
     EXPECT_EQ(run.calls[2].function, "sendData");
     for (const auto& call : run.calls) {
-        EXPECT_EQ(call.thread, ThreadText(run.worker));
+        EXPECT_EQ(call.thread, run.workerId);
         EXPECT_NE(call.thread, testing_standin::ThisThreadId());
     }
 }
@@ -171,8 +169,10 @@ INSTANTIATE_TEST_SUITE_P(
                       return Join(
                           {kHealthy,
                            kInformation,
-                           {MatchesRegex("status:Access violation at address 0x[0-9a-f]+ in "
-                                         "module 'libPosAPI\\.so'\\. Read of address 0x0"),
+                           {MatchesPattern("status:Access violation at address 0x[0-9a-f]+ in "
+                                           "module '" +
+                                           std::string(testing_standin::kLibraryModule) +
+                                           "'\\. Read of address 0x0"),
                             "button"},
                            kFailed});
                   }},

@@ -1,11 +1,14 @@
 // Runs the table of reply cases (reply_cases.txt) through the harness's code.
-// A line is   [@LOCALE] MODE PATH REPLY => EXPECTED
+// A line is   [@TAG] MODE PATH REPLY => EXPECTED
 //   MODE      value, text, istrue, equals-true or equals-false (the harness's options)
-//   LOCALE    the case runs only where LC_ALL, up to its '.', is LOCALE
+//   TAG       linux or windows: the case runs only on that platform; a locale
+//             such as de_DE: only on Linux where LC_ALL, up to its '.', names it
 //   EXPECTED  the harness's line
 // The fields may hold <SP> <TAB> <LF> <CR> for those characters, <SEP> for the
 // locale's decimal separator, <EMPTY> for nothing and <N*TEXT> for TEXT
-// repeated N times.
+// repeated N times; on Windows also <GROUP> for the locale's thousands
+// separator, <DATE:yyyy-mm-dd> for its short date and <TIME:hh:mm:ss> for its
+// time, as the system itself writes them.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -17,12 +20,15 @@
 #include "LocaleConversions.h"
 #include "ReplyCase.h"
 #include "Utf16.h"
+#if defined(_WIN32)
+#include "SystemTexts.h"
+#endif
 
 namespace {
 
 struct ReplyCase {
     int line = 0;
-    std::string locale;
+    std::string tag;  // without its @
     std::string mode;
     std::string path;
     std::string reply;
@@ -62,6 +68,10 @@ std::string Expanded(const std::string& field) {
         } else if (marker == "SEP") {
             out += posapi::Utf16ToUtf8(std::u16string(1, posapi::locale::DecimalSeparator()));
         } else if (marker == "EMPTY") {
+#if defined(_WIN32)
+        } else if (const auto text = system_texts::Expand(marker)) {
+            out += *text;
+#endif
         } else if (star != std::string::npos && star > 0 &&
                    marker.find_first_not_of("0123456789") == star) {
             const int count = std::stoi(marker.substr(0, star));
@@ -86,7 +96,7 @@ std::vector<ReplyCase> LoadCases() {
         std::istringstream fields(text);
         fields >> c.mode;
         if (c.mode[0] == '@') {
-            c.locale = c.mode.substr(1);
+            c.tag = c.mode.substr(1);
             fields >> c.mode;
         }
         fields >> c.path;
@@ -106,10 +116,24 @@ std::vector<ReplyCase> LoadCases() {
     return cases;
 }
 
+#if defined(_WIN32)
+constexpr std::string_view kPlatform = "windows";
+#else
+constexpr std::string_view kPlatform = "linux";
+#endif
+
 std::string CurrentLocale() {
     const char* all = std::getenv("LC_ALL");
     const std::string locale = all != nullptr ? all : "";
     return locale.substr(0, locale.find('.'));
+}
+
+// Locale tags hold texts of the Linux layer; Windows' expectations come from
+// the system instead (the markers above).
+bool RunsHere(const std::string& tag) {
+    if (tag.empty() || tag == kPlatform) return true;
+    if (tag == "linux" || tag == "windows" || kPlatform != "linux") return false;
+    return tag == CurrentLocale();
 }
 
 class reply_cases : public testing::TestWithParam<ReplyCase> {};
@@ -117,8 +141,7 @@ class reply_cases : public testing::TestWithParam<ReplyCase> {};
 TEST_P(reply_cases, line) {
     const ReplyCase& c = GetParam();
     ASSERT_NE(c.mode, "unreadable") << "cannot read " << REPLY_CASES_FILE;
-    if (!c.locale.empty() && c.locale != CurrentLocale())
-        GTEST_SKIP() << "for the locale " << c.locale;
+    if (!RunsHere(c.tag)) GTEST_SKIP() << "for " << c.tag;
     std::vector<std::string_view> options;
     if (c.mode == "text") options = {"--text"};
     if (c.mode == "istrue") options = {"--istrue"};

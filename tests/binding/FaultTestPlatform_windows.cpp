@@ -1,0 +1,41 @@
+#include <windows.h>
+
+#include "FaultTestPlatform.h"
+
+namespace fault_test {
+namespace {
+
+// hlt is for the kernel only.
+[[NO_SANITIZE]] const char16_t* Halt() {
+    asm volatile("hlt");
+    return nullptr;
+}
+
+}  // namespace
+
+const char kOwnModule[] = "binding_tests\\.exe";
+
+std::vector<FaultCase> PlatformFaultCases() {
+    return {{"PrivilegedInstruction", &Halt,
+             "Privileged instruction at address 0x[0-9a-f]+ in module 'binding_tests\\.exe'"}};
+}
+
+void OnSmallStack(const std::function<void()>& body) {
+    auto run = [](void* argument) -> DWORD {
+        (*static_cast<const std::function<void()>*>(argument))();
+        return 0;
+    };
+    auto* argument = const_cast<std::function<void()>*>(&body);
+    HANDLE thread = CreateThread(nullptr, 256 * 1024, run, argument,
+                                 STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr);
+    if (!thread) return;
+    WaitForSingleObject(thread, INFINITE);
+    CloseHandle(thread);
+}
+
+void LetUnhandledFaultsEndTheProcess() {
+    SetUnhandledExceptionFilter(
+        [](EXCEPTION_POINTERS*) -> LONG { return EXCEPTION_EXECUTE_HANDLER; });
+}
+
+}  // namespace fault_test
