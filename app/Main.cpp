@@ -249,7 +249,6 @@ void TForm1::createStatusBand() {
     cxGroupBox1->setObjectName(QStringLiteral("cxGroupBox1"));
     auto* band = new QHBoxLayout(cxGroupBox1);
     band->setContentsMargins(0, 0, 0, 0);
-    band->setSpacing(0);
 
     lblStatus = new QLabel(QString::fromUtf16(kWaitingText), cxGroupBox1);
     lblStatus->setObjectName(QStringLiteral("lblStatus"));

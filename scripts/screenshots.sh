@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# Takes the README's screenshots of the window, framed by a window manager:
+# docs/window-sending.png while it sends, docs/window-failed.png after a failed
+# cycle. Runs on a private Xvfb display with openbox; needs no display of its own.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source scripts/packages.sh
+scripts/deps.sh "${BUILD_PACKAGES[@]}" xvfb openbox x11-utils xdotool imagemagick
+
+cmake -S . -B build-demo -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOLVEX_BUILD_TESTS=OFF >/dev/null
+cmake --build build-demo -j "$(nproc)" --target tolvex-send-data >/dev/null
+program=build-demo/app/tolvex-send-data
+mkdir -p docs
+
+pids=()
+cleanup() { for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done; }
+trap cleanup EXIT
+
+# Xvfb picks a free display and tells its number through a pipe.
+exec 3< <(Xvfb -displayfd 1 -noreset -nolisten tcp -screen 0 1024x768x24 2>/dev/null)
+pids+=($!)
+read -r -t 10 number <&3
+export DISPLAY=":$number"
+openbox --sm-disable >/dev/null 2>&1 &
+pids+=($!)
+sleep 1
+
+# The window's frame: its ancestor just below the root.
+frame_of() {
+    local window=$1 parent
+    while parent=$(xwininfo -tree -id "$window" | sed -n 's/^ *Parent window id: \(0x[0-9a-f]*\).*/\1/p') &&
+        [ "$(xwininfo -id "$parent" | grep -c 'root window')" -eq 0 ]; do
+        window=$parent
+    done
+    echo "$window"
+}
+
+# shot <scenario> <seconds to wait> <file> [<second file a moment later>]
+shot() {
+    POSAPI_STANDIN=$1 "$program" &
+    local run=$!
+    pids+=($run)
+    local client
+    client=$(timeout 20 xdotool search --sync --name '^Tolvex Send Data$' | head -n1)
+    sleep "$2"
+    local frame
+    frame=$(frame_of "$client")
+    import -window "$frame" "$3"
+    if [ $# -ge 4 ]; then
+        sleep 0.4
+        import -window "$frame" "$4"
+    fi
+    kill "$run" 2>/dev/null || true
+    wait "$run" 2>/dev/null || true
+    echo "wrote $3${4:+ and $4}"
+}
+
+shot slow-upload 1.5 docs/window-sending.png "${SECOND_SHOT:-}"
+shot upload-refused 1.5 docs/window-failed.png
