@@ -150,6 +150,11 @@ INSTANTIATE_TEST_SUITE_P(
                   [] {
                       return Join({kHealthy, kInformation, kSucceeded});
                   }},
+        // The job waits for the upload however long it takes.
+        CycleCase{"SentAfterASlowUpload", "slow-upload",
+                  [] {
+                      return Join({kHealthy, kInformation, kSucceeded});
+                  }},
         CycleCase{"UploadRefused", "upload-refused",
                   [] {
                       return Join(
