@@ -60,8 +60,18 @@ QFont FontOf(const QString& family, int pixelSize) {
     return font;
 }
 
+// A label of fixed size has no use for a measure of its text. Asking QLabel
+// for one would load the label's font at start-up, while the label is still
+// empty; it is loaded when there is a value to draw.
+class FixedSizeLabel final : public QLabel {
+public:
+    using QLabel::QLabel;
+    QSize sizeHint() const override { return maximumSize(); }
+    QSize minimumSizeHint() const override { return minimumSize(); }
+};
+
 QLabel* NewValueLabel(QWidget* parent, const char* name, QSize size) {
-    auto* label = new QLabel(parent);
+    auto* label = new FixedSizeLabel(parent);
     label->setObjectName(name);
     label->setFixedSize(size);
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
