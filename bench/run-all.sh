@@ -15,14 +15,6 @@ scripts/deps.sh "${BUILD_PACKAGES[@]}" libbenchmark-dev rapidjson-dev hyperfine 
 runs=${RUNS:-60}
 memory_runs=${MEMORY_RUNS:-15}
 build=${BUILD:-build-bench}
-cmake --preset bench -B "$build" >/dev/null
-cmake --build "$build" -j 2 --target tolvex-send-data qt_reference_program \
-    responsiveness_benchmark lookup_benchmark >/dev/null
-program=$build/app/tolvex-send-data
-reference=$build/bench/window/qt_reference_program
-responsiveness=$build/bench/window/responsiveness_benchmark
-lookup=$build/bench/lookup_benchmark
-
 work=$(mktemp -d)
 pids=()
 cleanup() {
@@ -30,6 +22,18 @@ cleanup() {
     rm -rf "$work"
 }
 trap cleanup EXIT
+
+# The build's output is shown only when it fails.
+if ! { cmake --preset bench -B "$build" &&
+    cmake --build "$build" -j 2 --target tolvex-send-data qt_reference_program \
+        responsiveness_benchmark lookup_benchmark; } >"$work/build.log" 2>&1; then
+    cat "$work/build.log" >&2
+    exit 1
+fi
+program=$build/app/tolvex-send-data
+reference=$build/bench/window/qt_reference_program
+responsiveness=$build/bench/window/responsiveness_benchmark
+lookup=$build/bench/lookup_benchmark
 
 # Both programs run in the same setting: the stand-in's instant scenario (the
 # reference ignores it) and a private runtime directory, which Qt asks for.
