@@ -228,8 +228,11 @@ private:
     }
 
     std::string Found() const {
-        return pos_ < text_.size() ? "'" + std::string(1, text_[pos_]) + "'"
-                                   : "the end of the file";
+        if (pos_ >= text_.size()) return "the end of the file";
+        std::string found = "'";
+        found += text_[pos_];
+        found += '\'';
+        return found;
     }
 
     [[noreturn]] void Fail(const std::string& expected, const std::string& found) const {
