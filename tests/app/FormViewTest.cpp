@@ -52,8 +52,11 @@ TEST_F(FormViewHandOver, UpdatesReachTheWindowInOrderBeforeEachStep) {
 TEST_F(FormViewHandOver, EachOperationReachesItsControl) {
     std::thread job([&] {
         view->TurnStatusRed();
-        for (int n = 1; n <= 9; ++n)
-            view->SetValueLabel(static_cast<ValueLabel>(n), u"v" + Number(n));
+        for (int n = 1; n <= 9; ++n) {
+            std::u16string value = u"v";
+            value += Number(n);
+            view->SetValueLabel(static_cast<ValueLabel>(n), value);
+        }
         view->ShowCloseButton();
         view->StopIndicator();
     });

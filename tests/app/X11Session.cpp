@@ -52,7 +52,9 @@ std::string StartServer(std::unique_ptr<Process>& server) {
         10000);
     close(fds[0]);
     if (number.find('\n') == std::string::npos) return {};
-    return ":" + number.substr(0, number.find('\n'));
+    std::string display = ":";
+    display += number.substr(0, number.find('\n'));
+    return display;
 }
 
 }  // namespace
