@@ -9,12 +9,11 @@ set(TOLVEX_EMULATOR_ENVIRONMENT
     "WINEPREFIX=${TOLVEX_WINE_PREFIX};WINEDEBUG=-all;WINEDLLOVERRIDES=mscoree,mshtml=")
 set(TOLVEX_EMULATOR_TEST_PROPERTIES FIXTURES_REQUIRED wine)
 
-# Starts the server (wineserver -p returns at once and the server stays; it
-# fails when one already serves the prefix, which is as good), then creates the
-# prefix on the first run, about ten seconds. Nothing may keep CTest's output
-# pipe: the server and Wine's own services outlive the test.
+# Makes the prefix on the first run (about ten seconds) and starts the
+# server. Nothing may keep CTest's output pipe: the server and Wine's own
+# services outlive the test.
 add_test(NAME wine.start
-    COMMAND sh -c "mkdir -p \"${TOLVEX_WINE_PREFIX}\" && { \"${TOLVEX_WINESERVER}\" -p || true; } </dev/null >/dev/null 2>&1 && ${CMAKE_CROSSCOMPILING_EMULATOR} wineboot -i </dev/null >/dev/null 2>&1")
+    COMMAND sh -c "\"${PROJECT_SOURCE_DIR}/scripts/wine-prefix.sh\" </dev/null >/dev/null 2>&1")
 add_test(NAME wine.stop COMMAND ${TOLVEX_WINESERVER} -k)
 set_tests_properties(wine.start PROPERTIES
     FIXTURES_SETUP wine ENVIRONMENT "${TOLVEX_EMULATOR_ENVIRONMENT}" TIMEOUT 300)

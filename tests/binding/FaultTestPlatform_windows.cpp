@@ -11,6 +11,15 @@ namespace {
     return nullptr;
 }
 
+DWORD WINAPI RunBody(void* argument) {
+    (*static_cast<const std::function<void()>*>(argument))();
+    return 0;
+}
+
+LONG WINAPI EndTheProcess(EXCEPTION_POINTERS*) {
+    return EXCEPTION_EXECUTE_HANDLER;
+}
+
 }  // namespace
 
 const char kOwnModule[] = "binding_tests\\.exe";
@@ -21,12 +30,8 @@ std::vector<FaultCase> PlatformFaultCases() {
 }
 
 void OnSmallStack(const std::function<void()>& body) {
-    auto run = [](void* argument) -> DWORD {
-        (*static_cast<const std::function<void()>*>(argument))();
-        return 0;
-    };
     auto* argument = const_cast<std::function<void()>*>(&body);
-    HANDLE thread = CreateThread(nullptr, 256 * 1024, run, argument,
+    HANDLE thread = CreateThread(nullptr, 256 * 1024, RunBody, argument,
                                  STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr);
     if (!thread) return;
     WaitForSingleObject(thread, INFINITE);
@@ -34,8 +39,7 @@ void OnSmallStack(const std::function<void()>& body) {
 }
 
 void LetUnhandledFaultsEndTheProcess() {
-    SetUnhandledExceptionFilter(
-        [](EXCEPTION_POINTERS*) -> LONG { return EXCEPTION_EXECUTE_HANDLER; });
+    SetUnhandledExceptionFilter(EndTheProcess);
 }
 
 }  // namespace fault_test

@@ -1,0 +1,4 @@
+# 64-bit Windows.
+set(TOLVEX_MINGW_PROCESSOR x86_64)
+set(TOLVEX_MINGW_TRIPLET x86_64-w64-mingw32)
+include(${CMAKE_CURRENT_LIST_DIR}/mingw-w64-common.cmake)
