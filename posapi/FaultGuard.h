@@ -13,11 +13,12 @@ struct GuardedReply {
     std::size_t length = 0;
 };
 
-// Calls `function` and measures its reply, turning a processor fault that
-// happens meanwhile (access violation, bus error, illegal instruction,
-// arithmetic fault) into a Failure whose message names the fault, the address,
-// the module and, for an access violation, the address read or written.
-// Faults anywhere else are not touched. One implementation per platform.
-GuardedReply CallGuarded(LibraryFunction function);
+// Calls `function` (the library function named `name`) and measures its
+// reply, turning a processor fault that happens meanwhile (access violation,
+// bus error, illegal instruction, arithmetic fault) into a Failure whose
+// message names the fault, the address, the module and, for an access
+// violation, the address read or written. Faults anywhere else are not
+// touched. One implementation per platform.
+GuardedReply CallGuarded(LibraryFunction function, const char* name);
 
 }  // namespace posapi

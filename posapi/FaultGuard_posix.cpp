@@ -11,9 +11,7 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cinttypes>
 #include <cstdint>
-#include <cstdio>
 #include <mutex>
 #include <string>
 
@@ -23,9 +21,12 @@
 
 #include "Failure.h"
 #include "FaultGuard.h"
+#include "GuardMessages.h"
 
 namespace posapi {
 namespace {
+
+using guard_messages::Hex;
 
 constexpr int kFaultSignals[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE};
 
@@ -200,12 +201,6 @@ void EnsureAlternateStack() {
     thread_local AlternateStack stack;
 }
 
-std::string Hex(std::uintptr_t value) {
-    char text[2 + 2 * sizeof value + 1];
-    std::snprintf(text, sizeof text, "0x%" PRIxPTR, value);
-    return text;
-}
-
 std::string ModuleOf(std::uintptr_t address) {
     Dl_info info{};
     if (dladdr(reinterpret_cast<void*>(address), &info) == 0 || !info.dli_fname || !*info.dli_fname)
@@ -269,7 +264,7 @@ std::string DescribeFault(const FaultRecord& fault) {
 
 }  // namespace
 
-GuardedReply CallGuarded(LibraryFunction function) {
+GuardedReply CallGuarded(LibraryFunction function, [[maybe_unused]] const char* name) {
     static std::once_flag installed;
     std::call_once(installed, InstallHandlers);
     EnsureAlternateStack();

@@ -12,17 +12,18 @@
 #include <windows.h>
 
 #include <atomic>
-#include <cinttypes>
 #include <cstdint>
-#include <cstdio>
 #include <string>
 
 #include "Failure.h"
 #include "FaultGuard.h"
+#include "GuardMessages.h"
 #include "Utf16.h"
 
 namespace posapi {
 namespace {
+
+using guard_messages::Hex;
 
 // What the handler saw. Plain data: it is written inside the handler.
 struct FaultRecord {
@@ -111,12 +112,6 @@ void InstallHandler() {
         throw Failure("Cannot install the handler that guards the calls into the PosAPI library");
 }
 
-std::string Hex(std::uintptr_t value) {
-    char text[2 + 2 * sizeof value + 1];
-    std::snprintf(text, sizeof text, "0x%" PRIxPTR, value);
-    return text;
-}
-
 std::string ModuleOf(std::uintptr_t address) {
     HMODULE module = nullptr;
     if (!GetModuleHandleExW(
@@ -187,7 +182,7 @@ std::string DescribeFault(const FaultRecord& fault) {
 
 }  // namespace
 
-GuardedReply CallGuarded(LibraryFunction function) {
+GuardedReply CallGuarded(LibraryFunction function, [[maybe_unused]] const char* name) {
     InstallHandler();
 
     GuardedReply reply;

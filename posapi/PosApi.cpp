@@ -22,7 +22,7 @@ void StoreMessage(std::u16string& out, MakeMessage makeMessage) noexcept {
 
 bool CallLibrary(LibraryFunction function, const char* name, std::u16string& out) noexcept {
     try {
-        const GuardedReply reply = CallGuarded(function);
+        const GuardedReply reply = CallGuarded(function, name);
         // The library keeps its buffer; we copy it at once and never free it.
         if (reply.text)
             out.assign(reply.text, reply.length);

@@ -70,7 +70,7 @@ const char16_t* Throws() {
 
 std::string FailureOf(posapi::LibraryFunction function) {
     try {
-        CallGuarded(function);
+        CallGuarded(function, "test");
     } catch (const Failure& failure) {
         return failure.what();
     }
@@ -78,15 +78,15 @@ std::string FailureOf(posapi::LibraryFunction function) {
 }
 
 TEST(FaultGuard, ReturnsTheReplyAndItsLength) {
-    const auto reply = CallGuarded(&Hello);
+    const auto reply = CallGuarded(&Hello, "test");
     EXPECT_EQ(std::u16string(reply.text, reply.length), u"Сайн уу");
-    const auto none = CallGuarded(&NullReply);
+    const auto none = CallGuarded(&NullReply, "test");
     EXPECT_EQ(none.text, nullptr);
     EXPECT_EQ(none.length, 0u);
 }
 
 TEST(FaultGuard, PassesExceptionsOnUnchanged) {
-    EXPECT_THROW(CallGuarded(&Throws), std::runtime_error);
+    EXPECT_THROW(CallGuarded(&Throws, "test"), std::runtime_error);
 }
 
 class FaultBecomesFailure : public ::testing::TestWithParam<FaultCase> {};
@@ -117,7 +117,7 @@ INSTANTIATE_TEST_SUITE_P(FaultGuard, FaultBecomesFailure, ::testing::ValuesIn(Fa
 TEST(FaultGuard, GuardsAgainAfterAFault) {
     for (int i = 0; i < 3; ++i) {
         EXPECT_THAT(FailureOf(&ReadNull), ::testing::StartsWith("Access violation"));
-        EXPECT_EQ(CallGuarded(&Hello).length, 7u);
+        EXPECT_EQ(CallGuarded(&Hello, "test").length, 7u);
     }
 }
 
@@ -138,7 +138,7 @@ TEST(FaultGuard, EachThreadHasItsOwnGuard) {
     std::thread faulting([&] { faulted = FailureOf(&ReadNull); });
     std::thread replying([&] {
         for (int i = 0; i < 100; ++i) {
-            const auto reply = CallGuarded(&Hello);
+            const auto reply = CallGuarded(&Hello, "test");
             replied.assign(reply.text, reply.length);
         }
     });
@@ -174,7 +174,7 @@ protected:
 
 TEST_F(FaultGuardDeathTest, FaultAfterAGuardedCallStillCrashes) {
     EXPECT_CRASH_BY_NULL_READ({
-        CallGuarded(&Hello);
+        CallGuarded(&Hello, "test");
         ReadNull();
     });
 }
@@ -189,7 +189,7 @@ TEST_F(FaultGuardDeathTest, FaultAfterACaughtFaultStillCrashes) {
 TEST_F(FaultGuardDeathTest, FaultAfterALibraryExceptionStillCrashes) {
     EXPECT_CRASH_BY_NULL_READ({
         try {
-            CallGuarded(&Throws);
+            CallGuarded(&Throws, "test");
         } catch (const std::exception&) {
         }
         ReadNull();
