@@ -30,7 +30,7 @@ if ! { cmake --preset bench -B "$build" &&
     cat "$work/build.log" >&2
     exit 1
 fi
-program=$build/app/tolvex-send-data
+program=$build/app/qt/tolvex-send-data
 reference=$build/bench/window/qt_reference_program
 responsiveness=$build/bench/window/responsiveness_benchmark
 lookup=$build/bench/lookup_benchmark

@@ -18,15 +18,10 @@ enum class ValueLabel {
     cxLabel9
 };
 
-// What the send cycle needs of its window.
-//
-// The cycle calls the update operations from its worker thread; an
-// implementation forwards each to the UI thread without blocking, and they
-// must reach the widgets in the order they were made. Once the window is gone
-// they do nothing.
-class WindowView {
+// The changes the send cycle makes to its window.
+class WindowOperations {
 public:
-    virtual ~WindowView() = default;
+    virtual ~WindowOperations() = default;
 
     virtual void SetStatusText(const std::u16string& text) = 0;
     virtual void TurnStatusRed() = 0;
@@ -37,7 +32,15 @@ public:
     virtual void MarkTaskCancelled() = 0;
     // Closes the window, which ends the program.
     virtual void CloseWindow() = 0;
+};
 
+// What the send cycle needs of its window.
+//
+// The cycle calls the operations from its worker thread; an implementation
+// forwards each to the UI thread without blocking, and they must reach the
+// widgets in the order they were made. Once the window is gone they do nothing.
+class WindowView : public WindowOperations {
+public:
     // Runs `step` on the UI thread after every update made before it, and
     // returns once it has run. When the window is gone, or goes before the
     // step could run, the step is dropped and this returns false: the caller

@@ -21,7 +21,7 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
 fi
 echo "Running Tolvex Send Data against the stand-in scenario '$POSAPI_STANDIN'..."
 status=0
-"${limit[@]}" build-demo/app/tolvex-send-data || status=$?
+"${limit[@]}" build-demo/app/qt/tolvex-send-data || status=$?
 case $status in
     0) outcome="the receipts were sent" ;;
     1) outcome="the send cycle failed, or the window was closed before it ended" ;;

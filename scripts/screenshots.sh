@@ -9,7 +9,7 @@ scripts/deps.sh "${BUILD_PACKAGES[@]}" xvfb openbox x11-utils xdotool imagemagic
 
 cmake -S . -B build-demo -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOLVEX_BUILD_TESTS=OFF >/dev/null
 cmake --build build-demo -j "$(nproc)" --target tolvex-send-data >/dev/null
-program=build-demo/app/tolvex-send-data
+program=build-demo/app/qt/tolvex-send-data
 mkdir -p docs
 
 pids=()
@@ -46,7 +46,7 @@ shot() {
     local frame
     frame=$(frame_of "$client")
     import -window "$frame" "$3"
-    if [ $# -ge 4 ]; then
+    if [ -n "${4:-}" ]; then
         sleep 0.4
         import -window "$frame" "$4"
     fi

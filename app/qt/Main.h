@@ -3,13 +3,19 @@
 #include <QFuture>
 #include <QMargins>
 #include <QWidget>
+#include <array>
 #include <memory>
+
+#include "WindowView.h"
 
 class QFrame;
 class QLabel;
 class QPushButton;
 class ActivityIndicator;
-class FormView;
+class FormControls;
+namespace app {
+class UiThreadView;
+}
 
 // The program's one window: what the send cycle found, its progress and its
 // outcome. Showing it places it at the bottom-right of the work area; its first
@@ -24,7 +30,9 @@ public:
     // True once the send cycle has closed the window after sending the receipts.
     bool CycleSucceeded() const { return cycleSucceeded; }
     // What the send cycle's job writes to; it outlives the window.
-    std::shared_ptr<FormView> View() const { return view; }
+    std::shared_ptr<app::UiThreadView> View() const { return view; }
+    // The value label that the send cycle names.
+    QLabel* ValueLabel(cycle::ValueLabel label) const;
 
     // Information band
     QFrame* dxLayoutControl1;
@@ -67,7 +75,7 @@ private slots:
     void btnCloseClick();
 
 private:
-    friend class FormView;
+    friend class FormControls;
 
     void createInformationBand();
     void createPictureBand();
@@ -77,7 +85,9 @@ private:
     // Places the window again once a window manager has framed it.
     void replaceOnceFramed();
 
-    std::shared_ptr<FormView> view;
+    std::array<QLabel*, 9> valueLabels{};  // cxLabel1..cxLabel9, as the cycle numbers them
+    std::unique_ptr<FormControls> controls;
+    std::shared_ptr<app::UiThreadView> view;
     bool cycleStarted = false;
     bool cycleSucceeded = false;
     bool placed = false;       // FormShow has placed the window since it was shown

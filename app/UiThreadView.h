@@ -3,26 +3,36 @@
 #include <condition_variable>
 #include <deque>
 #include <functional>
-#include <memory>
 #include <mutex>
 #include <thread>
 
 #include "WindowView.h"
 
-class TForm1;
+namespace app {
 
-// The send cycle's view of TForm1. The job calls it from its worker thread;
-// every operation is queued for the UI thread in the order it was made and,
-// there, touches the window only while the window still exists. The window
-// detaches the view when it goes, which also releases a job that waits for it.
-class FormView final : public cycle::WindowView {
+// The send cycle's view of a window that lives on the UI thread. The job
+// calls it from its worker thread; every operation is queued for the UI
+// thread in the order it was made and, there, applied to the window while the
+// window still exists. The window detaches the view when it goes, which also
+// releases a job that waits for it.
+//
+// A toolkit adds only the wake-up: a function that makes the UI thread call
+// DeliverNext soon (a posted event, a posted window message). It is called
+// once per queued operation, with the view's lock held and only while the
+// window exists; it must not block. A wake-up that finds nothing queued is
+// harmless.
+class UiThreadView final : public cycle::WindowView {
 public:
+    using WakeUp = std::function<void()>;
+
     // Made on the UI thread, which is the thread every operation runs on.
-    explicit FormView(TForm1& form);
+    UiThreadView(cycle::WindowOperations& window, WakeUp wakeUp);
 
     // The window is going: later operations do nothing and a job waiting in
     // RunOnUiThread is released. UI thread only.
     void Detach();
+    // Runs the oldest queued operation. UI thread only.
+    void DeliverNext();
 
     void SetStatusText(const std::u16string& text) override;
     void TurnStatusRed() override;
@@ -34,20 +44,19 @@ public:
     bool RunOnUiThread(std::function<void()> step) override;
 
 private:
-    using Operation = std::function<void(TForm1&)>;
+    using Operation = std::function<void(cycle::WindowOperations&)>;
 
     // Runs `op` at once when called on the UI thread, else queues it for the
     // UI thread behind the operations queued before it.
     void Apply(Operation op);
     void Post(Operation op);
-    void DeliverNext();  // UI thread: runs the oldest queued operation
-
-    class Courier;
 
     const std::thread::id uiThread;
+    const WakeUp wakeUp;
     std::mutex mutex;  // guards everything below
     std::condition_variable stepChanged;
-    TForm1* form;      // null once detached; dereferenced on the UI thread only
-    Courier* courier;  // owned by the window
+    cycle::WindowOperations* window;  // null once detached; used on the UI thread only
     std::deque<Operation> queue;
 };
+
+}  // namespace app

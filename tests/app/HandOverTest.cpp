@@ -1,4 +1,4 @@
-// The hand-over between the job's thread and the window, without the cycle.
+// The hand-over between the job's thread and the real window, without the cycle.
 #include <gtest/gtest.h>
 
 #include <QLabel>
@@ -6,8 +6,8 @@
 #include <atomic>
 #include <thread>
 
-#include "FormView.h"
 #include "Main.h"
+#include "UiThreadView.h"
 #include "WindowTestSupport.h"
 
 namespace {
@@ -20,13 +20,13 @@ std::u16string Number(int n) {
 }
 
 // The form is never shown, so no cycle starts; a std::thread plays the job.
-class FormViewHandOver : public ::testing::Test {
+class HandOver : public ::testing::Test {
 protected:
     std::unique_ptr<TForm1> form = std::make_unique<TForm1>();
-    std::shared_ptr<FormView> view = form->View();
+    std::shared_ptr<app::UiThreadView> view = form->View();
 };
 
-TEST_F(FormViewHandOver, UpdatesReachTheWindowInOrderBeforeEachStep) {
+TEST_F(HandOver, UpdatesReachTheWindowInOrderBeforeEachStep) {
     constexpr int kRounds = 200;
     std::atomic<int> mismatches = 0;
     std::atomic<bool> done = false;
@@ -49,7 +49,7 @@ TEST_F(FormViewHandOver, UpdatesReachTheWindowInOrderBeforeEachStep) {
     EXPECT_EQ(mismatches, 0);
 }
 
-TEST_F(FormViewHandOver, EachOperationReachesItsControl) {
+TEST_F(HandOver, EachOperationReachesItsControl) {
     std::thread job([&] {
         view->TurnStatusRed();
         for (int n = 1; n <= 9; ++n) {
@@ -69,7 +69,7 @@ TEST_F(FormViewHandOver, EachOperationReachesItsControl) {
     EXPECT_EQ(form->lblStatus->palette().color(QPalette::WindowText), QColor(255, 0, 0));
 }
 
-TEST_F(FormViewHandOver, StepThatClosesTheWindowStillCompletes) {
+TEST_F(HandOver, StepThatClosesTheWindowStillCompletes) {
     bool ran = false;
     std::thread job([&] {
         ran = view->RunOnUiThread([&] {
@@ -84,7 +84,7 @@ TEST_F(FormViewHandOver, StepThatClosesTheWindowStillCompletes) {
     EXPECT_FALSE(form->isVisible());
 }
 
-TEST_F(FormViewHandOver, NothingReachesAWindowThatIsGone) {
+TEST_F(HandOver, NothingReachesAWindowThatIsGone) {
     form->close();
     bool ran = true;
     std::thread job([&] {
@@ -101,7 +101,7 @@ TEST_F(FormViewHandOver, NothingReachesAWindowThatIsGone) {
 
 // The event loop has stopped (or never runs again) and the window is then
 // destroyed: a job waiting for its step is released and the step dropped.
-TEST_F(FormViewHandOver, DestroyingTheWindowReleasesAWaitingJob) {
+TEST_F(HandOver, DestroyingTheWindowReleasesAWaitingJob) {
     std::atomic<bool> waiting = false;
     std::atomic<bool> stepRan = false;
     bool ran = true;
@@ -118,7 +118,7 @@ TEST_F(FormViewHandOver, DestroyingTheWindowReleasesAWaitingJob) {
     EXPECT_FALSE(stepRan);
 }
 
-TEST_F(FormViewHandOver, OnTheUiThreadOperationsApplyAtOnce) {
+TEST_F(HandOver, OnTheUiThreadOperationsApplyAtOnce) {
     view->SetStatusText(u"now");
     EXPECT_EQ(form->lblStatus->text(), "now");
     bool ran = false;

@@ -1,7 +1,6 @@
 #include "Main.h"
 
 #include <QCloseEvent>
-#include <QFile>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -17,29 +16,21 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include "ActivityIndicator.h"
-#include "FormView.h"
+#include "FormControls.h"
+#include "FormDesign.h"
 #include "FrameExtents.h"
 #include "SendCycle.h"
+#include "Skin.h"
 #include "TaskbarEntry.h"
+#include "UiThreadView.h"
 
 namespace {
 
-// The text the window is designed with, set again when the cycle starts.
-constexpr char16_t kWaitingText[] =
-    u"Татварын ерөнхий газарт гүйлгээг илгээж байна. Түр хүлээнэ үү ... ";
-
-// Design sizes, in pixels at 96 pixels per inch.
-constexpr QSize kClientSize(612, 233);
-constexpr int kInformationBandHeight = 125;
-constexpr int kPictureBandHeight = 64;
-constexpr QSize kLeftValueSize(142, 14);
-constexpr QSize kRightValueSize(141, 14);
-constexpr QSize kLogoBox(56, 56);
-constexpr int kEmblemWidth = 61;
-constexpr QSize kCloseButtonSize(75, 30);
-constexpr int kDefaultMargin = 3;
-constexpr int kIndicatorSideMargin = 20;
 constexpr int kFrameWatchMs = 1000;
+
+constexpr QSize ToQSize(design::Size size) {
+    return QSize(size.width, size.height);
+}
 
 // Where the designed fonts are missing, prefer faces of like metrics: a taller
 // fallback would clip the underline and descenders of the 14-pixel value labels.
@@ -47,16 +38,18 @@ void PreferLikeFontsWhereMissing() {
     static const bool done = [] {
         const QStringList likeTahoma = {QStringLiteral("Liberation Sans"),
                                         QStringLiteral("DejaVu Sans")};
-        QFont::insertSubstitutions(QStringLiteral("Tahoma"), likeTahoma);
-        QFont::insertSubstitutions(QStringLiteral("Segoe UI"), likeTahoma);
+        QFont::insertSubstitutions(QString::fromUtf16(design::kBaseFont.face), likeTahoma);
+        QFont::insertSubstitutions(QString::fromUtf16(design::kStatusFont.face), likeTahoma);
         return true;
     }();
     (void)done;
 }
 
-QFont FontOf(const QString& family, int pixelSize) {
-    QFont font(family);
-    font.setPixelSize(pixelSize);
+QFont FontOf(const design::Font& designed) {
+    QFont font(QString::fromUtf16(designed.face));
+    font.setPixelSize(designed.pixelHeight);
+    font.setBold(designed.bold);
+    font.setUnderline(designed.underline);
     return font;
 }
 
@@ -70,38 +63,21 @@ public:
     QSize minimumSizeHint() const override { return minimumSize(); }
 };
 
-QLabel* NewValueLabel(QWidget* parent, const char* name, QSize size) {
-    auto* label = new FixedSizeLabel(parent);
-    label->setObjectName(name);
-    label->setFixedSize(size);
-    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    label->setFont(FontOf(QStringLiteral("Tahoma"), 12));
-    return label;
-}
+// The window's UI-thread wake-up for its UiThreadView: any event posted here
+// delivers the next queued operation. A child of the window, it goes with the
+// window, and with it any wake-up still pending.
+class Courier final : public QObject {
+public:
+    explicit Courier(QObject* window) : QObject(window) {}
+    // Set once, before the first wake-up; the view outlives this object.
+    app::UiThreadView* view = nullptr;
 
-// One item of a layout group: its caption in the first column, its value in
-// the second; the value label is named by its caption for assistive tools.
-struct Item {
-    const char16_t* caption;
-    QLabel* value;
-};
-
-void AddItems(QWidget* group, int firstItemNumber, std::initializer_list<Item> items) {
-    auto* grid = static_cast<QGridLayout*>(group->layout());
-    int row = 0;
-    for (const Item& item : items) {
-        const QString caption = QString::fromUtf16(item.caption);
-        auto* captionLabel = new QLabel(caption, group);
-        captionLabel->setObjectName(QStringLiteral("dxLayoutItem%1").arg(firstItemNumber + row));
-        captionLabel->setMinimumWidth(1);  // a wide fallback font clips the caption, not the band
-        captionLabel->setFixedHeight(item.value->height());
-        item.value->setAccessibleName(caption);
-        grid->addWidget(captionLabel, row, 0);
-        grid->addWidget(item.value, row, 1);
-        ++row;
+protected:
+    bool event(QEvent* event) override {
+        if (event->type() == QEvent::User) view->DeliverNext();
+        return QObject::event(event);
     }
-    grid->setRowStretch(row, 1);  // items stack from the top
-}
+};
 
 QPixmap LogoPicture(QSize box, qreal pixelRatio) {
     QPixmap picture(QStringLiteral(":/skin/Image2.png"));
@@ -125,15 +101,15 @@ QPixmap EmblemPicture(QSize box, qreal pixelRatio) {
 }  // namespace
 
 TForm1::TForm1(QWidget* parent) : QWidget(parent) {
-    setObjectName(QStringLiteral("Form1"));
-    setWindowTitle(QStringLiteral("Tolvex Send Data"));
+    setObjectName(QString::fromLatin1(design::kFormName));
+    setWindowTitle(QString::fromUtf16(design::kCaption));
     // A small-caption frame without any caption buttons or system menu.
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     // Qt takes tool windows for secondary ones; this one is the program's main window.
     setAttribute(Qt::WA_QuitOnClose);
-    setFixedSize(kClientSize);
+    setFixedSize(ToQSize(design::kClientSize));
     PreferLikeFontsWhereMissing();
-    setFont(FontOf(QStringLiteral("Tahoma"), 11));
+    setFont(FontOf(design::kBaseFont));
 
     auto* bands = new QVBoxLayout(this);
     bands->setContentsMargins(0, 0, 0, 0);
@@ -146,7 +122,11 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     bands->addWidget(cxGroupBox1, 1);
     applySkin();
 
-    view = std::make_shared<FormView>(*this);
+    controls = std::make_unique<FormControls>(*this);
+    auto* courier = new Courier(this);
+    view = std::make_shared<app::UiThreadView>(
+        *controls, [courier] { QCoreApplication::postEvent(courier, new QEvent(QEvent::User)); });
+    courier->view = view.get();
 }
 
 TForm1::~TForm1() {
@@ -156,62 +136,75 @@ TForm1::~TForm1() {
 
 void TForm1::createInformationBand() {
     dxLayoutControl1 = new QFrame(this);
-    dxLayoutControl1->setObjectName(QStringLiteral("dxLayoutControl1"));
-    dxLayoutControl1->setFixedHeight(kInformationBandHeight);
+    dxLayoutControl1->setObjectName(QString::fromLatin1(design::kInformationBandName));
+    dxLayoutControl1->setFixedHeight(design::kInformationBandHeight);
     auto* band = new QHBoxLayout(dxLayoutControl1);
     band->setContentsMargins(0, 0, 0, 0);
 
     dxLayoutControl1Group_Root = new QWidget(dxLayoutControl1);
-    dxLayoutControl1Group_Root->setObjectName(QStringLiteral("dxLayoutControl1Group_Root"));
+    dxLayoutControl1Group_Root->setObjectName(QString::fromLatin1(design::kRootGroupName));
     band->addWidget(dxLayoutControl1Group_Root);
     auto* root = new QHBoxLayout(dxLayoutControl1Group_Root);
-    root->setContentsMargins(6, 10, 6, 9);
-    root->setSpacing(5);
+    constexpr design::Margins margins = design::kRootGroupMargins;
+    root->setContentsMargins(margins.left, margins.top, margins.right, margins.bottom);
+    root->setSpacing(design::kGroupSpacing);
 
     const auto newGroup = [this](const char* name) {
         auto* group = new QWidget(dxLayoutControl1Group_Root);
-        group->setObjectName(name);
+        group->setObjectName(QString::fromLatin1(name));
         auto* items = new QGridLayout(group);
         items->setContentsMargins(0, 0, 0, 0);
-        items->setHorizontalSpacing(3);
-        items->setVerticalSpacing(9);
+        items->setHorizontalSpacing(design::kCaptionSpacing);
+        items->setVerticalSpacing(design::kItemSpacing);
         return group;
     };
-    dxLayoutGroup1 = newGroup("dxLayoutGroup1");
-    dxLayoutGroup2 = newGroup("dxLayoutGroup2");
+    dxLayoutGroup1 = newGroup(design::kLeftGroupName);
+    dxLayoutGroup2 = newGroup(design::kRightGroupName);
     dxLayoutSeparatorItem1 = new QFrame(dxLayoutControl1Group_Root);
-    dxLayoutSeparatorItem1->setObjectName(QStringLiteral("dxLayoutSeparatorItem1"));
+    dxLayoutSeparatorItem1->setObjectName(QString::fromLatin1(design::kSeparatorName));
     dxLayoutSeparatorItem1->setFrameShape(QFrame::VLine);
-    dxLayoutSeparatorItem1->setFixedWidth(1);
+    dxLayoutSeparatorItem1->setFixedWidth(design::kSeparatorWidth);
 
-    cxLabel1 = NewValueLabel(dxLayoutGroup1, "cxLabel1", kLeftValueSize);
-    QFont registerFont = cxLabel1->font();
-    registerFont.setBold(true);
-    registerFont.setUnderline(true);
-    cxLabel1->setFont(registerFont);
-    cxLabel2 = NewValueLabel(dxLayoutGroup1, "cxLabel2", kLeftValueSize);
-    cxLabel3 = NewValueLabel(dxLayoutGroup1, "cxLabel3", kLeftValueSize);
-    cxLabel4 = NewValueLabel(dxLayoutGroup1, "cxLabel4", kLeftValueSize);
-    cxLabel9 = NewValueLabel(dxLayoutGroup1, "cxLabel9", kLeftValueSize);
-    cxLabel5 = NewValueLabel(dxLayoutGroup2, "cxLabel5", kRightValueSize);
-    cxLabel6 = NewValueLabel(dxLayoutGroup2, "cxLabel6", kRightValueSize);
-    cxLabel7 = NewValueLabel(dxLayoutGroup2, "cxLabel7", kRightValueSize);
-    cxLabel8 = NewValueLabel(dxLayoutGroup2, "cxLabel8", kRightValueSize);
+    // Each item: its caption in the first column, its value in the second; the
+    // value label is named by its caption for assistive tools.
+    int rows[2] = {0, 0};  // items so far in the left and the right group
+    for (const design::Item& item : design::kItems) {
+        const bool left = item.group == design::Group::Left;
+        QWidget* group = left ? dxLayoutGroup1 : dxLayoutGroup2;
+        auto* grid = static_cast<QGridLayout*>(group->layout());
+        const int row = rows[left ? 0 : 1]++;
 
-    AddItems(dxLayoutGroup1, 1,
-             {{u"Байгууллагын Регистер №:", cxLabel1},
-              {u"Салбарын №:", cxLabel2},
-              {u"posId:", cxLabel3},
-              {u"Илгээгдээгүй баримтын тоо:", cxLabel4},
-              {u"Үлдсэн сугалааны тоо:", cxLabel9}});
+        auto* value = new FixedSizeLabel(group);
+        value->setObjectName(QString::fromLatin1(item.valueName));
+        value->setFixedSize(ToQSize(design::ValueSize(item.group)));
+        value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        value->setFont(FontOf(design::ValueFont(item.value)));
+        valueLabels[static_cast<int>(item.value) - 1] = value;
+
+        const QString caption = QString::fromUtf16(item.caption);
+        auto* captionLabel = new QLabel(caption, group);
+        captionLabel->setObjectName(QString::fromLatin1(item.captionName));
+        captionLabel->setMinimumWidth(1);  // a wide fallback font clips the caption, not the band
+        captionLabel->setFixedHeight(value->height());
+        value->setAccessibleName(caption);
+        grid->addWidget(captionLabel, row, 0);
+        grid->addWidget(value, row, 1);
+    }
+    cxLabel1 = ValueLabel(cycle::ValueLabel::cxLabel1);
+    cxLabel2 = ValueLabel(cycle::ValueLabel::cxLabel2);
+    cxLabel3 = ValueLabel(cycle::ValueLabel::cxLabel3);
+    cxLabel4 = ValueLabel(cycle::ValueLabel::cxLabel4);
+    cxLabel5 = ValueLabel(cycle::ValueLabel::cxLabel5);
+    cxLabel6 = ValueLabel(cycle::ValueLabel::cxLabel6);
+    cxLabel7 = ValueLabel(cycle::ValueLabel::cxLabel7);
+    cxLabel8 = ValueLabel(cycle::ValueLabel::cxLabel8);
+    cxLabel9 = ValueLabel(cycle::ValueLabel::cxLabel9);
+
+    // Items stack from the top.
+    static_cast<QGridLayout*>(dxLayoutGroup1->layout())->setRowStretch(rows[0], 1);
+    static_cast<QGridLayout*>(dxLayoutGroup2->layout())->setRowStretch(rows[1], 1);
     // Left items keep their design width: the spare width stays at the right.
     static_cast<QGridLayout*>(dxLayoutGroup1->layout())->setColumnStretch(2, 1);
-
-    AddItems(dxLayoutGroup2, 6,
-             {{u"PosApi сангийн ажиллагаа:", cxLabel5},
-              {u"Мэдээллийн сан:", cxLabel6},
-              {u"Интернэт орчин:", cxLabel7},
-              {u"Database - ийн зам:", cxLabel8}});
     // Right items stretch: the caption takes the spare width, the value keeps the edge.
     static_cast<QGridLayout*>(dxLayoutGroup2->layout())->setColumnStretch(0, 1);
 
@@ -221,67 +214,72 @@ void TForm1::createInformationBand() {
     root->addWidget(dxLayoutGroup2, 1);
 }
 
+QLabel* TForm1::ValueLabel(cycle::ValueLabel label) const {
+    const int index = static_cast<int>(label) - 1;
+    return index >= 0 && index < static_cast<int>(valueLabels.size()) ? valueLabels[index]
+                                                                      : nullptr;
+}
+
 void TForm1::createPictureBand() {
     Panel2 = new QFrame(this);
-    Panel2->setObjectName(QStringLiteral("Panel2"));
-    Panel2->setFixedHeight(kPictureBandHeight);
+    Panel2->setObjectName(QString::fromLatin1(design::kPictureBandName));
+    Panel2->setFixedHeight(design::kPictureBandHeight);
     auto* band = new QHBoxLayout(Panel2);
     band->setContentsMargins(0, 0, 0, 0);  // the panel's frame is the skin's
     band->setSpacing(0);
     const qreal pixelRatio = devicePixelRatioF();
 
     Image2 = new QLabel(Panel2);
-    Image2->setObjectName(QStringLiteral("Image2"));
-    Image2->setFixedSize(kLogoBox);
+    Image2->setObjectName(QString::fromLatin1(design::kLogoName));
+    Image2->setFixedSize(ToQSize(design::kLogoBox));
     Image2->setAlignment(Qt::AlignCenter);
-    Image2->setPixmap(LogoPicture(kLogoBox, pixelRatio));
+    Image2->setPixmap(LogoPicture(ToQSize(design::kLogoBox), pixelRatio));
     band->addWidget(Image2, 0, Qt::AlignLeft | Qt::AlignVCenter);
 
     ActivityIndicator1 = new ActivityIndicator(Panel2);
-    ActivityIndicator1->setObjectName(QStringLiteral("ActivityIndicator1"));
+    ActivityIndicator1->setObjectName(QString::fromLatin1(design::kIndicatorName));
     auto* indicatorBox = new QHBoxLayout;
-    indicatorBox->setContentsMargins(kIndicatorSideMargin, kDefaultMargin, kIndicatorSideMargin,
-                                     kDefaultMargin);
+    constexpr design::Margins margins = design::kIndicatorMargins;
+    indicatorBox->setContentsMargins(margins.left, margins.top, margins.right, margins.bottom);
     indicatorBox->addWidget(ActivityIndicator1);
     band->addLayout(indicatorBox, 1);
 
     Image4 = new QLabel(Panel2);
-    Image4->setObjectName(QStringLiteral("Image4"));
-    Image4->setFixedWidth(kEmblemWidth);
+    Image4->setObjectName(QString::fromLatin1(design::kEmblemName));
+    Image4->setFixedWidth(design::kEmblemWidth);
     Image4->setAlignment(Qt::AlignCenter);
-    const int innerHeight = kPictureBandHeight - 2;  // within the panel's frame
-    Image4->setPixmap(EmblemPicture(QSize(kEmblemWidth, innerHeight), pixelRatio));
+    const int innerHeight = design::kPictureBandHeight - 2 * design::kPanelBorder;
+    Image4->setPixmap(EmblemPicture(QSize(design::kEmblemWidth, innerHeight), pixelRatio));
     band->addWidget(Image4);
 }
 
 void TForm1::createStatusBand() {
     cxGroupBox1 = new QFrame(this);
-    cxGroupBox1->setObjectName(QStringLiteral("cxGroupBox1"));
+    cxGroupBox1->setObjectName(QString::fromLatin1(design::kStatusBandName));
     auto* band = new QHBoxLayout(cxGroupBox1);
     band->setContentsMargins(0, 0, 0, 0);
 
-    lblStatus = new QLabel(QString::fromUtf16(kWaitingText), cxGroupBox1);
-    lblStatus->setObjectName(QStringLiteral("lblStatus"));
-    lblStatus->setFont(FontOf(QStringLiteral("Segoe UI"), 16));
+    lblStatus = new QLabel(QString::fromUtf16(design::kWaitingText), cxGroupBox1);
+    lblStatus->setObjectName(QString::fromLatin1(design::kStatusName));
+    lblStatus->setFont(FontOf(design::kStatusFont));
     lblStatus->setAlignment(Qt::AlignCenter);
     lblStatus->setWordWrap(true);
     // A long failure message wraps and is clipped; it never grows the band.
     lblStatus->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     band->addWidget(lblStatus, 1);
 
-    btnClose = new QPushButton(QString::fromUtf16(u"Хаах"), cxGroupBox1);
-    btnClose->setObjectName(QStringLiteral("btnClose"));
-    btnClose->setFixedSize(kCloseButtonSize);
+    btnClose = new QPushButton(QString::fromUtf16(design::kCloseCaption), cxGroupBox1);
+    btnClose->setObjectName(QString::fromLatin1(design::kCloseButtonName));
+    btnClose->setFixedSize(ToQSize(design::kCloseButtonSize));
     btnClose->hide();
-    band->setSpacing(kDefaultMargin);  // between a shown button and the label only
+    band->setSpacing(design::kDefaultMargin);  // between a shown button and the label only
     band->addWidget(btnClose, 0, Qt::AlignVCenter);
     btnClose->installEventFilter(this);  // its right margin comes and goes with it
     connect(btnClose, &QPushButton::clicked, this, &TForm1::btnCloseClick);
 }
 
 void TForm1::applySkin() {
-    QFile skin(QStringLiteral(":/skin/TheBezier.qss"));
-    if (skin.open(QIODevice::ReadOnly)) setStyleSheet(QString::fromUtf8(skin.readAll()));
+    setStyleSheet(SkinStyleSheet());
 }
 
 bool TForm1::event(QEvent* event) {
@@ -307,7 +305,7 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     if (watched == windowHandle() && event->type() == QEvent::Expose) replaceOnceFramed();
     // A hidden button leaves the status label the whole band.
     if (watched == btnClose && event->type() == QEvent::ShowToParent)
-        cxGroupBox1->layout()->setContentsMargins(0, 0, kDefaultMargin, 0);
+        cxGroupBox1->layout()->setContentsMargins(0, 0, design::kDefaultMargin, 0);
     if (watched == btnClose && event->type() == QEvent::HideToParent)
         cxGroupBox1->layout()->setContentsMargins(0, 0, 0, 0);
     return QWidget::eventFilter(watched, event);
@@ -339,7 +337,7 @@ void TForm1::FormActivate() {
     cycleStarted = true;
 
     btnClose->hide();
-    lblStatus->setText(QString::fromUtf16(kWaitingText));
+    lblStatus->setText(QString::fromUtf16(design::kWaitingText));
     Image4->show();
     ActivityIndicator1->Start();
 

@@ -1,0 +1,48 @@
+#include "Skin.h"
+
+#include "FormDesign.h"
+
+namespace {
+
+QString Css(design::Colour colour) {
+    return QStringLiteral("#%1%2%3")
+        .arg(colour.red, 2, 16, QLatin1Char('0'))
+        .arg(colour.green, 2, 16, QLatin1Char('0'))
+        .arg(colour.blue, 2, 16, QLatin1Char('0'));
+}
+
+}  // namespace
+
+QString SkinStyleSheet() {
+    using namespace design;
+    using namespace design::skin;
+    QString sheet;
+    sheet += QStringLiteral("TForm1 { background-color: %1; }\n").arg(Css(kWindow));
+    sheet +=
+        QStringLiteral("#%1 { background-color: %2; border: none; border-bottom: 1px solid %3; }\n")
+            .arg(kInformationBandName, Css(kInformationBand), Css(kRule));
+    sheet += QStringLiteral("#%1, #%2, #%3 { background: transparent; }\n")
+                 .arg(kRootGroupName, kLeftGroupName, kRightGroupName);
+    sheet += QStringLiteral("#%1 { border: none; background-color: %2; }\n")
+                 .arg(kSeparatorName, Css(kRule));
+    sheet += QStringLiteral("#%1 { background-color: %2; border: %3px solid %4; }\n")
+                 .arg(kPictureBandName, Css(kPanel))
+                 .arg(kPanelBorder)
+                 .arg(Css(kPanelFrame));
+    sheet += QStringLiteral("#%1 { background-color: %2; border: none; }\n")
+                 .arg(kStatusBandName, Css(kWindow));
+    sheet += QStringLiteral("QLabel { background: transparent; }\n");
+    sheet += QStringLiteral(
+                 "QPushButton { background-color: %1; border: 1px solid %2; border-radius: %3px; "
+                 "padding: 0 %4px; }\n")
+                 .arg(Css(kButton), Css(kButtonFrame))
+                 .arg(kButtonRadius)
+                 .arg(kButtonPadding);
+    sheet += QStringLiteral("QPushButton:hover { background-color: %1; border-color: %2; }\n")
+                 .arg(Css(kButtonHover), Css(kButtonHoverFrame));
+    sheet += QStringLiteral("QPushButton:pressed { background-color: %1; border-color: %2; }\n")
+                 .arg(Css(kButtonPressed), Css(kButtonPressedFrame));
+    sheet +=
+        QStringLiteral("QPushButton:focus { border-color: %1; }\n").arg(Css(kButtonPressedFrame));
+    return sheet;
+}
