@@ -125,6 +125,9 @@ inline constexpr char kCloseButtonName[] = "btnClose";
 inline constexpr int kStatusBandHeight =
     kClientSize.height - kInformationBandHeight - kPictureBandHeight;
 inline constexpr Font kStatusFont{u"Segoe UI", 16};
+// The status text keeps this far from the band's edges and from the close
+// button; it wraps within, and what does not fit ends with "…".
+inline constexpr Margins kStatusTextMargins{6, 2, 6, 2};
 // The text the window is designed with, set again when the cycle starts.
 inline constexpr char16_t kWaitingText[] =
     u"Татварын ерөнхий газарт гүйлгээг илгээж байна. Түр хүлээнэ үү ... ";

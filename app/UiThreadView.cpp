@@ -3,6 +3,8 @@
 #include <memory>
 #include <utility>
 
+#include "DisplayText.h"
+
 namespace app {
 namespace {
 
@@ -22,8 +24,12 @@ void UiThreadView::Detach() {
     stepChanged.notify_all();
 }
 
+// Texts are bounded here, on the job's side: however long a reply or a
+// failure's message, the UI thread gets no more of it than a label can show.
 void UiThreadView::SetStatusText(const std::u16string& text) {
-    Apply([text](cycle::WindowOperations& window) { window.SetStatusText(text); });
+    Apply([text = display::Bounded(text)](cycle::WindowOperations& window) {
+        window.SetStatusText(text);
+    });
 }
 
 void UiThreadView::TurnStatusRed() {
@@ -31,7 +37,9 @@ void UiThreadView::TurnStatusRed() {
 }
 
 void UiThreadView::SetValueLabel(cycle::ValueLabel label, const std::u16string& text) {
-    Apply([label, text](cycle::WindowOperations& window) { window.SetValueLabel(label, text); });
+    Apply([label, text = display::Bounded(text)](cycle::WindowOperations& window) {
+        window.SetValueLabel(label, text);
+    });
 }
 
 void UiThreadView::ShowCloseButton() {

@@ -13,8 +13,9 @@ namespace app {
 // The send cycle's view of a window that lives on the UI thread. The job
 // calls it from its worker thread; every operation is queued for the UI
 // thread in the order it was made and, there, applied to the window while the
-// window still exists. The window detaches the view when it goes, which also
-// releases a job that waits for it.
+// window still exists. Texts reach the window bounded (display::Bounded),
+// however long the reply or message they come from. The window detaches the
+// view when it goes, which also releases a job that waits for it.
 //
 // A toolkit adds only the wake-up: a function that makes the UI thread call
 // DeliverNext soon (a posted event, a posted window message). It is called

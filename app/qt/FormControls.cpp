@@ -4,8 +4,10 @@
 #include <QPushButton>
 
 #include "ActivityIndicator.h"
+#include "FixedValueLabel.h"
 #include "FormDesign.h"
 #include "Main.h"
+#include "StatusLabel.h"
 
 namespace {
 

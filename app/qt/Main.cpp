@@ -16,11 +16,13 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include "ActivityIndicator.h"
+#include "FixedValueLabel.h"
 #include "FormControls.h"
 #include "FormDesign.h"
 #include "FrameExtents.h"
 #include "SendCycle.h"
 #include "Skin.h"
+#include "StatusLabel.h"
 #include "TaskbarEntry.h"
 #include "UiThreadView.h"
 
@@ -52,16 +54,6 @@ QFont FontOf(const design::Font& designed) {
     font.setUnderline(designed.underline);
     return font;
 }
-
-// A label of fixed size has no use for a measure of its text. Asking QLabel
-// for one would load the label's font at start-up, while the label is still
-// empty; it is loaded when there is a value to draw.
-class FixedSizeLabel final : public QLabel {
-public:
-    using QLabel::QLabel;
-    QSize sizeHint() const override { return maximumSize(); }
-    QSize minimumSizeHint() const override { return minimumSize(); }
-};
 
 // The window's UI-thread wake-up for its UiThreadView: any event posted here
 // delivers the next queued operation. A child of the window, it goes with the
@@ -174,7 +166,7 @@ void TForm1::createInformationBand() {
         auto* grid = static_cast<QGridLayout*>(group->layout());
         const int row = rows[left ? 0 : 1]++;
 
-        auto* value = new FixedSizeLabel(group);
+        auto* value = new FixedValueLabel(group);
         value->setObjectName(QString::fromLatin1(item.valueName));
         value->setFixedSize(ToQSize(design::ValueSize(item.group)));
         value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -183,6 +175,7 @@ void TForm1::createInformationBand() {
 
         const QString caption = QString::fromUtf16(item.caption);
         auto* captionLabel = new QLabel(caption, group);
+        captionLabel->setTextFormat(Qt::PlainText);
         captionLabel->setObjectName(QString::fromLatin1(item.captionName));
         captionLabel->setMinimumWidth(1);  // a wide fallback font clips the caption, not the band
         captionLabel->setFixedHeight(value->height());
@@ -214,7 +207,7 @@ void TForm1::createInformationBand() {
     root->addWidget(dxLayoutGroup2, 1);
 }
 
-QLabel* TForm1::ValueLabel(cycle::ValueLabel label) const {
+FixedValueLabel* TForm1::ValueLabel(cycle::ValueLabel label) const {
     const int index = static_cast<int>(label) - 1;
     return index >= 0 && index < static_cast<int>(valueLabels.size()) ? valueLabels[index]
                                                                       : nullptr;
@@ -256,15 +249,19 @@ void TForm1::createPictureBand() {
 void TForm1::createStatusBand() {
     cxGroupBox1 = new QFrame(this);
     cxGroupBox1->setObjectName(QString::fromLatin1(design::kStatusBandName));
+    // The band keeps its height whatever the status text: the text wraps and
+    // is cut within it.
+    cxGroupBox1->setFixedHeight(design::kStatusBandHeight);
     auto* band = new QHBoxLayout(cxGroupBox1);
     band->setContentsMargins(0, 0, 0, 0);
 
-    lblStatus = new QLabel(QString::fromUtf16(design::kWaitingText), cxGroupBox1);
+    lblStatus = new StatusLabel(QString::fromUtf16(design::kWaitingText), cxGroupBox1);
     lblStatus->setObjectName(QString::fromLatin1(design::kStatusName));
     lblStatus->setFont(FontOf(design::kStatusFont));
     lblStatus->setAlignment(Qt::AlignCenter);
     lblStatus->setWordWrap(true);
-    // A long failure message wraps and is clipped; it never grows the band.
+    constexpr design::Margins text = design::kStatusTextMargins;
+    lblStatus->setContentsMargins(text.left, text.top, text.right, text.bottom);
     lblStatus->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     band->addWidget(lblStatus, 1);
 

@@ -6,6 +6,8 @@
 #include <array>
 #include <memory>
 
+#include "FixedValueLabel.h"
+#include "StatusLabel.h"
 #include "WindowView.h"
 
 class QFrame;
@@ -32,7 +34,7 @@ public:
     // What the send cycle's job writes to; it outlives the window.
     std::shared_ptr<app::UiThreadView> View() const { return view; }
     // The value label that the send cycle names.
-    QLabel* ValueLabel(cycle::ValueLabel label) const;
+    FixedValueLabel* ValueLabel(cycle::ValueLabel label) const;
 
     // Information band
     QFrame* dxLayoutControl1;
@@ -40,15 +42,15 @@ public:
     QWidget* dxLayoutGroup1;
     QFrame* dxLayoutSeparatorItem1;
     QWidget* dxLayoutGroup2;
-    QLabel* cxLabel1;
-    QLabel* cxLabel2;
-    QLabel* cxLabel3;
-    QLabel* cxLabel4;
-    QLabel* cxLabel5;
-    QLabel* cxLabel6;
-    QLabel* cxLabel7;
-    QLabel* cxLabel8;
-    QLabel* cxLabel9;
+    FixedValueLabel* cxLabel1;
+    FixedValueLabel* cxLabel2;
+    FixedValueLabel* cxLabel3;
+    FixedValueLabel* cxLabel4;
+    FixedValueLabel* cxLabel5;
+    FixedValueLabel* cxLabel6;
+    FixedValueLabel* cxLabel7;
+    FixedValueLabel* cxLabel8;
+    FixedValueLabel* cxLabel9;
     // Picture band
     QFrame* Panel2;
     QLabel* Image2;
@@ -56,7 +58,7 @@ public:
     QLabel* Image4;
     // Status band
     QFrame* cxGroupBox1;
-    QLabel* lblStatus;
+    StatusLabel* lblStatus;
     QPushButton* btnClose;
 
     // The job of the send cycle; empty until the first activation.
@@ -85,7 +87,7 @@ private:
     // Places the window again once a window manager has framed it.
     void replaceOnceFramed();
 
-    std::array<QLabel*, 9> valueLabels{};  // cxLabel1..cxLabel9, as the cycle numbers them
+    std::array<FixedValueLabel*, 9> valueLabels{};  // cxLabel1..cxLabel9, as the cycle numbers them
     std::unique_ptr<FormControls> controls;
     std::shared_ptr<app::UiThreadView> view;
     bool cycleStarted = false;

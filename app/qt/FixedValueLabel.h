@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QFont>
+#include <QLabel>
+
+// A value label of fixed size. Its text, plain and on one line, keeps to the
+// label's alignment; a text too long for it loses its beginning to "…", cut
+// between whole characters, and is offered whole as the label's tooltip.
+class FixedValueLabel final : public QLabel {
+public:
+    explicit FixedValueLabel(QWidget* parent = nullptr);
+
+    // A label of fixed size has no use for a measure of its text. Asking QLabel
+    // for one would load the label's font at start-up, while the label is still
+    // empty; it is loaded when there is a value to draw.
+    QSize sizeHint() const override { return maximumSize(); }
+    QSize minimumSizeHint() const override { return minimumSize(); }
+
+    // The text as it is drawn.
+    QString ShownText();
+
+protected:
+    bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    // Fits the text to the label again if the text, the width or the font changed.
+    void fit();
+
+    QString fittedText;
+    int fittedWidth = -1;
+    QFont fittedFont;
+    QString shown;
+};
