@@ -32,6 +32,19 @@ const char kUploadSent[] = R"({"success":true,"errorCode":"","message":"","count
 const char kUploadRefused[] =
     R"({"success":false,"errorCode":104,"message":"Посын бүртгэл идэвхгүй байна."})";
 
+// Lone surrogates, written as escapes here; the outcome RawSurrogates sends
+// them as raw code units, which no UTF-8 text can hold.
+const char kCheckRawSurrogates[] =
+    R"({"success":true,"version":"3.2.14\udfff","config":{"success":true,"message":""},)"
+    R"("database":{"success":true,"message":"\ud800"},"network":{"success":true,"message":""}})";
+
+const char kInformationRawSurrogates[] =
+    R"({"registerNo":"50\udc0012345","branchNo":"001","posId":100004217,)"
+    R"("dbDirPath":"C:\\PosAPI\\db\ud83d","extraInfo":{"countBill":37,"countLottery":4963}})";
+
+const char kUploadRawSurrogates[] =
+    R"({"success":false,"errorCode":"\ud800","message":"Баримт \udc00 илгээгдсэнгүй \udbff"})";
+
 Behaviour Reply(const char* text, int delayMs = 0) {
     return {Outcome::Reply, text, delayMs};
 }
@@ -75,6 +88,18 @@ Scenario BuiltInScenario(const std::string& name) {
         scenario.checkApi = Reply("Service temporarily unavailable");
     } else if (name == "slow-upload") {
         scenario.sendData = Reply(kUploadSent, 8000);
+    } else if (name == "abort") {
+        scenario.sendData = {Outcome::Abort, "", 0};
+    } else if (name == "hang") {
+        scenario.sendData = {Outcome::Hang, "", 0};
+    } else if (name == "sigpipe") {
+        scenario.sendData = {Outcome::SigPipe, kUploadSent, 0};
+    } else if (name == "unterminated") {
+        scenario.sendData = {Outcome::Unterminated, kUploadSent, 0};
+    } else if (name == "raw-surrogates") {
+        scenario = {{Outcome::RawSurrogates, kCheckRawSurrogates, 0},
+                    {Outcome::RawSurrogates, kInformationRawSurrogates, 0},
+                    {Outcome::RawSurrogates, kUploadRawSurrogates, 0}};
     } else {
         throw std::runtime_error("Unknown PosAPI stand-in scenario '" + name + "'");
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 
@@ -18,6 +19,20 @@ void ChangeSetting(const char* name, const std::string& value);
 // The calling thread's id as the system numbers threads, so that the program
 // and the library, whatever their run-times, name a thread alike.
 std::string CurrentThreadId();
+
+// Writes to a pipe whose reading end is closed, as a library writing to a
+// dropped connection does: POSIX systems raise SIGPIPE on the calling thread
+// (which ends the process unless it is ignored or handled); Windows has no such
+// signal, and the write fails.
+void WriteToBrokenPipe();
+
+// Whole pages of memory of the library's own: the system's page size, fresh
+// readable and writable pages (null when refused), pages made unreadable, and
+// their release.
+std::size_t PageSize();
+void* AllocatePages(std::size_t bytes);
+bool ForbidAccess(void* pages, std::size_t bytes);
+void FreePages(void* pages, std::size_t bytes);
 
 // A file name given in UTF-8, which Windows' narrow file names are not.
 inline std::filesystem::path PathFromUtf8(const std::string& name) {

@@ -35,4 +35,34 @@ std::string CurrentThreadId() {
     return std::to_string(GetCurrentThreadId());
 }
 
+void WriteToBrokenPipe() {
+    HANDLE readEnd = nullptr;
+    HANDLE writeEnd = nullptr;
+    if (!CreatePipe(&readEnd, &writeEnd, nullptr, 0)) return;
+    CloseHandle(readEnd);
+    const char byte = 0;
+    DWORD written = 0;
+    WriteFile(writeEnd, &byte, 1, &written, nullptr);  // fails: ERROR_NO_DATA
+    CloseHandle(writeEnd);
+}
+
+std::size_t PageSize() {
+    SYSTEM_INFO system;
+    GetSystemInfo(&system);
+    return system.dwPageSize;
+}
+
+void* AllocatePages(std::size_t bytes) {
+    return VirtualAlloc(nullptr, bytes, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
+}
+
+bool ForbidAccess(void* pages, std::size_t bytes) {
+    DWORD previous = 0;
+    return VirtualProtect(pages, bytes, PAGE_NOACCESS, &previous);
+}
+
+void FreePages(void* pages, std::size_t) {
+    VirtualFree(pages, 0, MEM_RELEASE);
+}
+
 }  // namespace standin

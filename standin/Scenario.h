@@ -6,12 +6,24 @@
 namespace standin {
 
 enum class Outcome {
-    Reply,         // returns `text`
-    Throw,         // throws std::runtime_error with `text` as its message
-    ThrowUnknown,  // throws something that is no std::exception
-    Crash,         // reads address 0
-    Null,          // returns a null pointer
+    Reply,          // returns `text`
+    Throw,          // throws std::runtime_error with `text` as its message
+    ThrowUnknown,   // throws something that is no std::exception
+    Crash,          // reads address 0
+    Null,           // returns a null pointer
+    Abort,          // calls abort()
+    Hang,           // never returns
+    SigPipe,        // writes to a pipe whose reader is gone, then returns `text`
+    Unterminated,   // returns `text` without its NUL, ending where unreadable memory begins
+    RawSurrogates,  // returns `text` with its escaped surrogates (\u escapes of D800-DFFF) raw
 };
+
+// Whether a call with this outcome answers with `text` as its reply, when it
+// returns at all.
+constexpr bool AnswersWithText(Outcome outcome) {
+    return outcome == Outcome::Reply || outcome == Outcome::SigPipe ||
+           outcome == Outcome::Unterminated || outcome == Outcome::RawSurrogates;
+}
 
 struct Behaviour {
     Outcome outcome = Outcome::Reply;

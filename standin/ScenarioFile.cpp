@@ -7,8 +7,27 @@
 //   }
 //
 // Per function: "reply" (a JSON string gives its contents as the reply text;
-// any other JSON value is returned as written), or "fault": "throw" (with
-// "message"), "throw-unknown", "crash" or "null"; and an optional "delayMs".
+// any other JSON value is returned as written), or "fault", and an optional
+// "delayMs" waited before either. The faults:
+//   "throw"           throws std::runtime_error with "message" as its text
+//   "throw-unknown"   throws something that is no std::exception
+//   "crash"           reads address 0
+//   "null"            returns a null pointer
+//   "abort"           calls abort()
+//   "hang"            never returns
+//   "sigpipe"         writes to a pipe whose reader is gone, as a library that
+//                     talks to a dropped connection does: on POSIX systems
+//                     SIGPIPE is raised on the calling thread; on Windows,
+//                     which has no such signal, the write just fails. A caller
+//                     that survives gets the reply.
+//   "unterminated"    returns the reply without its terminating NUL, its last
+//                     code unit right before a page that cannot be read
+//   "raw-surrogates"  returns the reply with every \u escape of a surrogate
+//                     (D800-DFFF) written as that raw code unit, as a library
+//                     that builds its texts from UTF-16 carelessly may
+// The last three answer with "reply" when given, otherwise with the
+// function's reply in the scenario `instant` ("sigpipe", "unterminated") or
+// in the scenario `raw-surrogates`.
 // A function the file does not name behaves as in the scenario `instant`.
 #include <fstream>
 #include <iterator>
@@ -26,6 +45,23 @@ namespace {
 // Deep enough for any reply a test writes; bounds the recursion.
 constexpr int kMaxDepth = 32;
 
+struct FaultKind {
+    const char* name;
+    Outcome outcome;
+};
+
+constexpr FaultKind kFaultKinds[] = {
+    {"throw", Outcome::Throw},
+    {"throw-unknown", Outcome::ThrowUnknown},
+    {"crash", Outcome::Crash},
+    {"null", Outcome::Null},
+    {"abort", Outcome::Abort},
+    {"hang", Outcome::Hang},
+    {"sigpipe", Outcome::SigPipe},
+    {"unterminated", Outcome::Unterminated},
+    {"raw-surrogates", Outcome::RawSurrogates},
+};
+
 class Reader {
 public:
     Reader(std::string_view text, std::string path) : text_(text), path_(std::move(path)) {}
@@ -34,11 +70,11 @@ public:
         Scenario scenario = BuiltInScenario("instant");
         ReadObject([&](const std::string& name) {
             if (name == "checkApi")
-                scenario.checkApi = ReadBehaviour();
+                scenario.checkApi = ReadBehaviour(&Scenario::checkApi);
             else if (name == "getInformation")
-                scenario.getInformation = ReadBehaviour();
+                scenario.getInformation = ReadBehaviour(&Scenario::getInformation);
             else if (name == "sendData")
-                scenario.sendData = ReadBehaviour();
+                scenario.sendData = ReadBehaviour(&Scenario::sendData);
             else
                 Fail("a function name", "'" + name + "'");
         });
@@ -48,7 +84,7 @@ public:
     }
 
 private:
-    Behaviour ReadBehaviour() {
+    Behaviour ReadBehaviour(Behaviour Scenario::*which) {
         Behaviour behaviour;
         std::string fault;
         bool hasReply = false;
@@ -67,18 +103,26 @@ private:
                 Fail("reply, fault, message or delayMs", "'" + name + "'");
             }
         });
-        if (hasReply && !fault.empty()) Fail("either a reply or a fault", "both");
-        if (fault == "throw")
-            behaviour.outcome = Outcome::Throw;
-        else if (fault == "throw-unknown")
-            behaviour.outcome = Outcome::ThrowUnknown;
-        else if (fault == "crash")
-            behaviour.outcome = Outcome::Crash;
-        else if (fault == "null")
-            behaviour.outcome = Outcome::Null;
-        else if (!fault.empty())
-            Fail("throw, throw-unknown, crash or null", "'" + fault + "'");
+        if (fault.empty()) return behaviour;
+        behaviour.outcome = FaultOutcome(fault);
+        if (!AnswersWithText(behaviour.outcome)) {
+            if (hasReply) Fail("either a reply or the fault '" + fault + "'", "both");
+        } else if (!hasReply) {
+            const char* usual =
+                behaviour.outcome == Outcome::RawSurrogates ? "raw-surrogates" : "instant";
+            behaviour.text = (BuiltInScenario(usual).*which).text;
+        }
         return behaviour;
+    }
+
+    Outcome FaultOutcome(const std::string& fault) const {
+        std::string names;
+        for (const FaultKind& kind : kFaultKinds) {
+            if (fault == kind.name) return kind.outcome;
+            names += names.empty() ? "" : ", ";
+            names += kind.name;
+        }
+        Fail("a fault (" + names + ")", "'" + fault + "'");
     }
 
     template <class OnMember>

@@ -8,9 +8,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <thread>
 
+#include "CallLogReader.h"
 #include "Process.h"
 #include "X11Session.h"
 
@@ -19,24 +19,10 @@ namespace {
 using namespace std::chrono_literals;
 constexpr auto kTitle = "Tolvex Send Data";
 
-struct Call {
-    std::string function;
-    std::string thread;
-    long long microseconds = 0;
-};
+using testing_standin::LoggedCall;
 
-std::vector<Call> ReadLog(const std::string& path) {
-    std::vector<Call> calls;
-    std::istringstream lines(ReadFile(path));
-    Call call;
-    while (lines >> call.function >> call.thread >> call.microseconds) calls.push_back(call);
-    return calls;
-}
-
-long long NowMicroseconds() {
-    return std::chrono::duration_cast<std::chrono::microseconds>(
-               std::chrono::system_clock::now().time_since_epoch())
-        .count();
+std::vector<LoggedCall> ReadLog(const std::string& path) {
+    return testing_standin::ReadCallLog(path);
 }
 
 // The program's environment for a run: `env` plus what a sanitizer build of it
@@ -50,7 +36,7 @@ std::map<std::string, std::string> ProgramEnvironment(std::map<std::string, std:
 }
 
 // Each function once, in order, all on one thread.
-void ExpectOneCycle(const std::vector<Call>& calls) {
+void ExpectOneCycle(const std::vector<LoggedCall>& calls) {
     ASSERT_EQ(calls.size(), 3u);
     EXPECT_EQ(calls[0].function, "checkApi");
     EXPECT_EQ(calls[1].function, "getInformation");
@@ -87,7 +73,10 @@ class SucceedingScenario : public ProgramRun, public ::testing::WithParamInterfa
 TEST_P(SucceedingScenario, EndsByItselfWithStatusZero) {
     auto program = Start(GetParam(), {{"QT_QPA_PLATFORM", "offscreen"}});
     EXPECT_EQ(program->WaitFor(30s), 0);
-    ExpectOneCycle(ReadLog(log));
+    const auto calls = ReadLog(log);
+    ExpectOneCycle(calls);
+    ASSERT_FALSE(calls.empty());
+    EXPECT_TRUE(calls.back().returned) << "the upload was cut off";
 }
 
 INSTANTIATE_TEST_SUITE_P(Program, SucceedingScenario,
@@ -186,8 +175,8 @@ TEST_F(X11Program, CloseDuringUploadWaitsForTheUploadThenEndsWithStatusOne) {
     const auto calls = ReadLog(log);
     ExpectOneCycle(calls);
     ASSERT_FALSE(calls.empty());
-    EXPECT_GE(NowMicroseconds() - calls.back().microseconds, kUploadMs * 1000LL)
-        << "the program ended before the upload returned";
+    ASSERT_TRUE(calls.back().returned) << "the program ended before the upload returned";
+    EXPECT_GE(*calls.back().returned - calls.back().started, kUploadMs * 1000LL);
     std::remove(scenario.c_str());
 }
 

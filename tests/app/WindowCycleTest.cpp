@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "ActivityIndicator.h"
+#include "CallLogReader.h"
 #include "Main.h"
 #include "WindowTestSupport.h"
 
@@ -92,12 +93,11 @@ protected:
         return ProcessEventsUntil(
             [&] { return !form->isVisible() || form->btnClose->isVisible(); });
     }
+    // The library functions called so far, in order.
     QStringList Calls() {
-        QFile log(logPath);
-        if (!log.open(QIODevice::ReadOnly)) return {};
         QStringList functions;
-        for (const QByteArray& line : log.readAll().split('\n'))
-            if (!line.isEmpty()) functions << QString::fromUtf8(line.split(' ').front());
+        for (const auto& call : testing_standin::ReadCallLog(logPath.toStdString()))
+            functions << QString::fromStdString(call.function);
         return functions;
     }
     QString WriteScenario(const char* json) {

@@ -3,7 +3,6 @@
 #include <atomic>
 #include <fstream>
 #include <random>
-#include <sstream>
 
 #include "Platform.h"
 
@@ -59,15 +58,7 @@ StandInControl::~StandInControl() {
 }
 
 std::vector<LoggedCall> StandInControl::Calls() const {
-    std::vector<LoggedCall> calls;
-    std::ifstream log(directory_ / "calls.log");
-    for (std::string line; std::getline(log, line);) {
-        std::istringstream fields(line);
-        LoggedCall call;
-        fields >> call.function >> call.thread;
-        calls.push_back(call);
-    }
-    return calls;
+    return ReadCallLog(directory_ / "calls.log");
 }
 
 std::vector<std::string> StandInControl::CalledFunctions() const {

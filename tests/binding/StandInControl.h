@@ -4,16 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "CallLogReader.h"
+
 // Drives the stand-in PosAPI library from a test: chooses its scenario through
 // POSAPI_STANDIN and reads back the calls it logged through POSAPI_STANDIN_LOG.
 // Set it up before a cycle starts, never while one runs (the library reads the
 // environment on every call).
 namespace testing_standin {
-
-struct LoggedCall {
-    std::string function;
-    std::string thread;  // as ThisThreadId() gives it
-};
 
 class StandInControl {
 public:
@@ -26,6 +23,7 @@ public:
     StandInControl& operator=(const StandInControl&) = delete;
     StandInControl(StandInControl&&) noexcept;
 
+    // The calls the library logged, in the order they started.
     std::vector<LoggedCall> Calls() const;
     std::vector<std::string> CalledFunctions() const;
 
