@@ -16,6 +16,7 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include "ActivityIndicator.h"
+#include "CloseSignals.h"
 #include "FixedValueLabel.h"
 #include "FormControls.h"
 #include "FormDesign.h"
@@ -340,8 +341,10 @@ void TForm1::FormActivate() {
 
     auto record = std::make_shared<cycle::CycleRecord>();
     record->Self = view;
-    LTask =
-        QtConcurrent::run(QThreadPool::globalInstance(), [record] { cycle::SendCycle(record); });
+    LTask = QtConcurrent::run(QThreadPool::globalInstance(), [record] {
+        CloseSignals::KeepOffThisThread();  // they are the UI thread's to handle
+        cycle::SendCycle(record);
+    });
 }
 
 void TForm1::btnCloseClick() {

@@ -4,21 +4,35 @@
 #include <QThreadPool>
 #include <memory>
 
+#include "CloseSignals.h"
+#include "ExitStatus.h"
+#include "WaitingExit.h"
+
 // Runs one send cycle in its window and ends when the window closes. The exit
-// status tells a scheduler how it went: 0 when the receipts were sent, 1 when
-// the cycle failed or was cut short by a close.
+// status tells a scheduler how it went (ExitStatus.h): 0 when the receipts
+// were sent; 1 when the cycle failed or the window was closed before the
+// cycle ended.
 int main(int argc, char* argv[]) {
+    CloseSignals::Install();
     // The program prints nothing, not even the toolkit's notes about its setting.
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
     QApplication app(argc, argv);
+
     auto Form1 = std::make_unique<TForm1>();
+    CloseSignals closeSignals;
+    QObject::connect(&closeSignals, &CloseSignals::closeRequested, Form1.get(), &QWidget::close);
+    // Asked to close before the window came up: nothing has started.
+    if (closeSignals.TakePending()) return exit_status::kFailedOrClosed;
+
+    waiting_exit::Arm(Form1->View());
     Form1->show();
     app.exec();
+    waiting_exit::Disarm();
 
     const bool succeeded = Form1->CycleSucceeded();
     // Destroying the window releases a job that still waits for it; the job
     // then ends its library call (an upload is never cut off) before we exit.
     Form1.reset();
     QThreadPool::globalInstance()->waitForDone();
-    return succeeded ? 0 : 1;
+    return succeeded ? exit_status::kSent : exit_status::kFailedOrClosed;
 }

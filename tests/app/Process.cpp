@@ -1,5 +1,6 @@
 #include "Process.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -13,7 +14,8 @@
 extern char** environ;
 
 Process::Process(const std::vector<std::string>& argv,
-                 const std::map<std::string, std::string>& env) {
+                 const std::map<std::string, std::string>& env,
+                 const std::vector<std::string>& unset, const std::string& stderrPath) {
     std::map<std::string, std::string> merged;
     for (char** entry = environ; *entry; ++entry) {
         const std::string text = *entry;
@@ -21,6 +23,7 @@ Process::Process(const std::vector<std::string>& argv,
         if (equals != std::string::npos) merged[text.substr(0, equals)] = text.substr(equals + 1);
     }
     for (const auto& [name, value] : env) merged[name] = value;
+    for (const auto& name : unset) merged.erase(name);
 
     std::vector<std::string> envText;
     for (const auto& [name, value] : merged) envText.push_back(name + "=" + value);
@@ -32,8 +35,14 @@ Process::Process(const std::vector<std::string>& argv,
     for (auto& arg : args) argp.push_back(arg.data());
     argp.push_back(nullptr);
 
-    if (posix_spawnp(&pid, argp[0], nullptr, nullptr, argp.data(), envp.data()) != 0)
-        throw std::runtime_error("cannot start " + argv.front());
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (!stderrPath.empty())
+        posix_spawn_file_actions_addopen(&actions, 2, stderrPath.c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int failed = posix_spawnp(&pid, argp[0], &actions, nullptr, argp.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (failed) throw std::runtime_error("cannot start " + argv.front());
 }
 
 Process::~Process() {

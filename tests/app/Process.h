@@ -9,11 +9,13 @@
 #include <vector>
 
 // A child process for the end-to-end tests: started with extra environment
-// variables, waited for with a time limit, and killed if still running when
-// the test lets go of it.
+// variables (and without those named in `unset`), its standard error in a
+// file if one is named, waited for with a time limit, and killed if still
+// running when the test lets go of it.
 class Process {
 public:
-    Process(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env);
+    Process(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env,
+            const std::vector<std::string>& unset = {}, const std::string& stderrPath = {});
     ~Process();
     Process(const Process&) = delete;
     Process& operator=(const Process&) = delete;

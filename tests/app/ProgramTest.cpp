@@ -1,6 +1,7 @@
 // The built program against the stand-in library: how each scenario ends,
 // which library calls it makes, and how it leaves when closed.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -45,15 +46,25 @@ void ExpectOneCycle(const std::vector<LoggedCall>& calls) {
     EXPECT_EQ(calls[1].thread, calls[2].thread);
 }
 
+// A file of the process's own in the temporary directory.
+std::string TemporaryFile(const std::string& name) {
+    return (std::filesystem::temp_directory_path() /
+            ("tolvex-" + name + "-" + std::to_string(getpid())))
+        .string();
+}
+
 class ProgramRun : public ::testing::Test {
 protected:
+    static constexpr int kUploadMs = 3000;
+
     void SetUp() override {
-        log = (std::filesystem::temp_directory_path() /
-               ("tolvex-calls-" + std::to_string(getpid()) + ".log"))
-                  .string();
+        log = TemporaryFile("calls.log");
         std::remove(log.c_str());
     }
-    void TearDown() override { std::remove(log.c_str()); }
+    void TearDown() override {
+        std::remove(log.c_str());
+        if (!scenario.empty()) std::remove(scenario.c_str());
+    }
 
     std::unique_ptr<Process> Start(const std::string& scenario,
                                    std::map<std::string, std::string> env) {
@@ -62,8 +73,33 @@ protected:
         return std::make_unique<Process>(std::vector<std::string>{TOLVEX_PROGRAM},
                                          ProgramEnvironment(env));
     }
+    // A scenario file whose upload succeeds after kUploadMs.
+    const std::string& SlowUpload() {
+        scenario = TemporaryFile("slow-upload.json");
+        std::ofstream(scenario) << R"({"sendData": {"reply": {"success": true}, "delayMs": )"
+                                << kUploadMs << "}}";
+        return scenario;
+    }
+    // Waits until the job has made its upload call.
+    bool WaitForUpload() {
+        for (int i = 0; i < 1000; ++i) {
+            const auto calls = ReadLog(log);
+            if (!calls.empty() && calls.back().function == "sendData") return true;
+            std::this_thread::sleep_for(10ms);
+        }
+        return false;
+    }
+    // One cycle whose slow upload returned: the program did not cut it off.
+    void ExpectUploadFinished() {
+        const auto calls = ReadLog(log);
+        ExpectOneCycle(calls);
+        ASSERT_FALSE(calls.empty());
+        ASSERT_TRUE(calls.back().returned) << "the program ended before the upload returned";
+        EXPECT_GE(*calls.back().returned - calls.back().started, kUploadMs * 1000LL);
+    }
 
     std::string log;
+    std::string scenario;
 };
 
 // --- Cycles that succeed: the program ends by itself with status 0. ---
@@ -98,11 +134,10 @@ protected:
     std::unique_ptr<Process> StartOnDisplay(const std::string& scenario) {
         return Start(scenario, {{"DISPLAY", x11->Display()}, {"QT_QPA_PLATFORM", "xcb"}});
     }
-    // Waits until the job has made its upload call.
-    bool WaitForUpload() {
-        for (int i = 0; i < 1000; ++i) {
-            const auto calls = ReadLog(log);
-            if (!calls.empty() && calls.back().function == "sendData") return true;
+    // Waits a moment for the program's window to go.
+    bool WaitUntilWindowGone() {
+        for (int i = 0; i < 200; ++i) {
+            if (!x11->WaitForWindow(kTitle, 0)) return true;
             std::this_thread::sleep_for(10ms);
         }
         return false;
@@ -151,33 +186,62 @@ TEST_F(X11Program, CloseButtonEndsFailedCycleWithStatusOne) {
 // A close request while the upload runs takes the window away at once, but
 // the program ends only after the upload has returned.
 TEST_F(X11Program, CloseDuringUploadWaitsForTheUploadThenEndsWithStatusOne) {
-    constexpr int kUploadMs = 3000;
-    const std::string scenario = (std::filesystem::temp_directory_path() /
-                                  ("tolvex-slow-upload-" + std::to_string(getpid()) + ".json"))
-                                     .string();
-    std::ofstream(scenario) << R"({"sendData": {"reply": {"success": true}, "delayMs": )"
-                            << kUploadMs << "}}";
-
-    auto program = StartOnDisplay(scenario);
+    auto program = StartOnDisplay(SlowUpload());
     const auto window = x11->WaitForWindow(kTitle, 20000);
     ASSERT_TRUE(window);
     ASSERT_TRUE(WaitForUpload());
     x11->RequestClose(*window);
-    bool gone = false;
-    for (int i = 0; i < 200 && !gone; ++i) {
-        gone = !x11->WaitForWindow(kTitle, 0);
-        if (!gone) std::this_thread::sleep_for(10ms);
-    }
-    EXPECT_TRUE(gone) << "the window goes at once";
+    EXPECT_TRUE(WaitUntilWindowGone()) << "the window goes at once";
     EXPECT_TRUE(program->Running()) << "the program waits for the upload";
 
     EXPECT_EQ(program->WaitFor(30s), 1);
+    ExpectUploadFinished();
+}
+
+// SIGTERM (the session ending, a service manager), SIGINT and SIGHUP close the
+// window the same way; a second signal does not cut the upload either.
+class CloseSignal : public X11Program, public ::testing::WithParamInterface<int> {};
+
+TEST_P(CloseSignal, DuringUploadClosesTheWindowAndTheUploadFinishes) {
+    auto program = StartOnDisplay(SlowUpload());
+    ASSERT_TRUE(x11->WaitForWindow(kTitle, 20000));
+    ASSERT_TRUE(WaitForUpload());
+    kill(program->Id(), GetParam());
+    EXPECT_TRUE(WaitUntilWindowGone()) << "the window goes at once";
+    kill(program->Id(), GetParam());
+    EXPECT_TRUE(program->Running()) << "the program waits for the upload";
+
+    EXPECT_EQ(program->WaitFor(30s), 1);
+    ExpectUploadFinished();
+}
+
+INSTANTIATE_TEST_SUITE_P(Program, CloseSignal, ::testing::Values(SIGTERM, SIGINT, SIGHUP),
+                         [](const auto& info) { return std::string(sigabbrev_np(info.param)); });
+
+// A library writing to a dropped connection gets an error, and the program
+// goes on.
+TEST_F(ProgramRun, SigpipeInsideTheLibraryEndsNothing) {
+    auto program = Start("sigpipe", {{"QT_QPA_PLATFORM", "offscreen"}});
+    EXPECT_EQ(program->WaitFor(30s), 0);
     const auto calls = ReadLog(log);
     ExpectOneCycle(calls);
     ASSERT_FALSE(calls.empty());
-    ASSERT_TRUE(calls.back().returned) << "the program ended before the upload returned";
-    EXPECT_GE(*calls.back().returned - calls.back().started, kUploadMs * 1000LL);
-    std::remove(scenario.c_str());
+    EXPECT_TRUE(calls.back().returned);
+}
+
+// The display goes away during the upload (the X server ends, a remote
+// display is lost): the program waits for the upload, then ends with status 1.
+TEST_F(ProgramRun, DisplayLostDuringUploadTheUploadFinishes) {
+    X11Session display;
+    if (!display.Available()) GTEST_SKIP() << "no Xvfb with openbox";
+    auto program =
+        Start(SlowUpload(), {{"DISPLAY", display.Display()}, {"QT_QPA_PLATFORM", "xcb"}});
+    ASSERT_TRUE(display.WaitForWindow(kTitle, 20000));
+    ASSERT_TRUE(WaitForUpload());
+    display.KillServer();
+
+    EXPECT_EQ(program->WaitFor(30s), 1);
+    ExpectUploadFinished();
 }
 
 // Without a window manager X11 never activates the window; the cycle must

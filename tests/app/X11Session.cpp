@@ -220,3 +220,39 @@ void X11Session::RequestClose(xcb_window_t window) {
                    reinterpret_cast<const char*>(&message));
     xcb_flush(connection);
 }
+
+std::optional<xcb_window_t> X11Session::TopWindow() {
+    ReplyPtr<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+        connection,
+        xcb_get_property(connection, 0, screen->root, Atom("_NET_CLIENT_LIST_STACKING"),
+                         XCB_ATOM_WINDOW, 0, 1024),
+        nullptr));
+    if (!reply) return std::nullopt;
+    const int count = xcb_get_property_value_length(reply.get()) / 4;
+    if (count == 0) return std::nullopt;
+    return static_cast<const xcb_window_t*>(xcb_get_property_value(reply.get()))[count - 1];
+}
+
+std::optional<xcb_window_t> X11Session::Cover() {
+    const xcb_window_t window = xcb_generate_id(connection);
+    xcb_create_window(connection, XCB_COPY_FROM_PARENT, window, screen->root, 0, 0,
+                      static_cast<uint16_t>(screen->width_in_pixels - 50),
+                      static_cast<uint16_t>(screen->height_in_pixels - 50), 0,
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, 0, nullptr);
+    static const char name[] = "Cover";
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, Atom("_NET_WM_NAME"),
+                        Atom("UTF8_STRING"), 8, sizeof name - 1, name);
+    xcb_map_window(connection, window);
+    xcb_flush(connection);
+    if (!WaitUntil([&] { return TopWindow() == window; }, 5000)) return std::nullopt;
+    return window;
+}
+
+void X11Session::Destroy(xcb_window_t window) {
+    xcb_destroy_window(connection, window);
+    xcb_flush(connection);
+}
+
+void X11Session::KillServer() {
+    server.reset();
+}

@@ -39,6 +39,14 @@ public:
     Rect FrameOf(xcb_window_t window);
     // Asks the window to close, as the window manager or the session does.
     void RequestClose(xcb_window_t window);
+    // Opens a window of our own over most of the screen, with the focus, as a
+    // user's other program is; once the window manager has put it on top.
+    std::optional<xcb_window_t> Cover();
+    void Destroy(xcb_window_t window);
+    // The managed window on top of the others.
+    std::optional<xcb_window_t> TopWindow();
+    // Ends the X server at once, as a crash or a lost remote display does.
+    void KillServer();
     std::optional<std::string> StringProperty(xcb_window_t window, const char* name);
 
 private:
