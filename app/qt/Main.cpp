@@ -347,6 +347,13 @@ void TForm1::FormActivate() {
     });
 }
 
+void TForm1::BringToFront() {
+    if (!isVisible()) return;  // closed: the run only waits for its job
+    setWindowState(windowState() & ~Qt::WindowMinimized);
+    raise();
+    activateWindow();
+}
+
 void TForm1::btnCloseClick() {
     close();
 }

@@ -33,6 +33,9 @@ public:
     bool CycleSucceeded() const { return cycleSucceeded; }
     // What the send cycle's job writes to; it outlives the window.
     std::shared_ptr<app::UiThreadView> View() const { return view; }
+    // Brings the window, while it is shown, to the front of the others: a
+    // later start of the program asks for it.
+    void BringToFront();
     // The value label that the send cycle names.
     FixedValueLabel* ValueLabel(cycle::ValueLabel label) const;
 

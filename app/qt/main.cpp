@@ -6,14 +6,18 @@
 
 #include "CloseSignals.h"
 #include "ExitStatus.h"
+#include "SingleRun.h"
 #include "WaitingExit.h"
 
 // Runs one send cycle in its window and ends when the window closes. The exit
 // status tells a scheduler how it went (ExitStatus.h): 0 when the receipts
 // were sent; 1 when the cycle failed or the window was closed before the
-// cycle ended.
+// cycle ended; 2 when another run was in progress.
 int main(int argc, char* argv[]) {
     CloseSignals::Install();
+    SingleRun run;
+    if (!run.IsOnlyRun()) return exit_status::kAlreadyRunning;  // it was asked to show itself
+
     // The program prints nothing, not even the toolkit's notes about its setting.
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
     QApplication app(argc, argv);
@@ -21,6 +25,8 @@ int main(int argc, char* argv[]) {
     auto Form1 = std::make_unique<TForm1>();
     CloseSignals closeSignals;
     QObject::connect(&closeSignals, &CloseSignals::closeRequested, Form1.get(), &QWidget::close);
+    QObject::connect(&run, &SingleRun::raiseRequested, Form1.get(), &TForm1::BringToFront);
+    run.WatchForLaterRuns();
     // Asked to close before the window came up: nothing has started.
     if (closeSignals.TakePending()) return exit_status::kFailedOrClosed;
 

@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -242,6 +243,46 @@ TEST_F(ProgramRun, DisplayLostDuringUploadTheUploadFinishes) {
 
     EXPECT_EQ(program->WaitFor(30s), 1);
     ExpectUploadFinished();
+}
+
+// --- One run at a time ---
+
+// A second start while a run uploads calls no library function, brings the
+// running window to the front and ends at once with status 2.
+TEST_F(X11Program, SecondStartRaisesTheRunningWindowAndEndsWithStatusTwo) {
+    auto first = StartOnDisplay(SlowUpload());
+    const auto window = x11->WaitForWindow(kTitle, 20000);
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(WaitForUpload());
+    const auto cover = x11->Cover();
+    ASSERT_TRUE(cover) << "another program's window should be on top";
+
+    auto second = StartOnDisplay("instant");
+    EXPECT_EQ(second->WaitFor(10s), 2);
+    EXPECT_EQ(ReadLog(log).size(), 3u) << "the second run called the library";
+    bool raised = false;
+    for (int i = 0; i < 250 && !raised; ++i) {
+        raised = x11->TopWindow() == *window;
+        if (!raised) std::this_thread::sleep_for(20ms);
+    }
+    EXPECT_TRUE(raised) << "the running window was not brought to the front";
+    x11->Destroy(*cover);
+
+    EXPECT_EQ(first->WaitFor(30s), 0);
+    ExpectUploadFinished();
+}
+
+// The guard goes with its run, however the run ends.
+TEST_F(ProgramRun, KilledRunLeavesNoGuardBehind) {
+    auto first = Start(SlowUpload(), {{"QT_QPA_PLATFORM", "offscreen"}});
+    ASSERT_TRUE(WaitForUpload());
+    kill(first->Id(), SIGKILL);
+    EXPECT_EQ(first->WaitFor(10s), -SIGKILL);
+
+    std::remove(log.c_str());
+    auto next = Start("instant", {{"QT_QPA_PLATFORM", "offscreen"}});
+    EXPECT_EQ(next->WaitFor(30s), 0);
+    ExpectOneCycle(ReadLog(log));
 }
 
 // Without a window manager X11 never activates the window; the cycle must
