@@ -6,21 +6,22 @@
 
 #include "CloseSignals.h"
 #include "ExitStatus.h"
+#include "QuietMessages.h"
 #include "SingleRun.h"
 #include "WaitingExit.h"
 
 // Runs one send cycle in its window and ends when the window closes. The exit
 // status tells a scheduler how it went (ExitStatus.h): 0 when the receipts
-// were sent; 1 when the cycle failed or the window was closed before the
-// cycle ended; 2 when another run was in progress.
+// were sent; 1 when the cycle failed, the window was closed before the cycle
+// ended, or no window could be opened; 2 when another run was in progress.
 int main(int argc, char* argv[]) {
     CloseSignals::Install();
     SingleRun run;
     if (!run.IsOnlyRun()) return exit_status::kAlreadyRunning;  // it was asked to show itself
 
-    // The program prints nothing, not even the toolkit's notes about its setting.
-    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+    quiet_messages::Install();
     QApplication app(argc, argv);
+    quiet_messages::Started();
 
     auto Form1 = std::make_unique<TForm1>();
     CloseSignals closeSignals;

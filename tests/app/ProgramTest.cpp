@@ -285,6 +285,51 @@ TEST_F(ProgramRun, KilledRunLeavesNoGuardBehind) {
     ExpectOneCycle(ReadLog(log));
 }
 
+// --- A start that cannot open a window says why, in one line ---
+
+struct NoWindow {
+    const char* name;
+    std::map<std::string, std::string> env;
+    std::vector<std::string> unset;
+    const char* reason;  // part of the line
+};
+
+void PrintTo(const NoWindow& start, std::ostream* out) {
+    *out << start.name;
+}
+
+class CannotStart : public ProgramRun, public ::testing::WithParamInterface<NoWindow> {};
+
+TEST_P(CannotStart, SaysWhyInOneLineAndEndsWithStatusOne) {
+    const std::string errors = TemporaryFile("stderr.txt");
+    std::map<std::string, std::string> env = GetParam().env;
+    env["POSAPI_STANDIN"] = "instant";
+    env["POSAPI_STANDIN_LOG"] = log;
+    Process program({TOLVEX_PROGRAM}, ProgramEnvironment(env), GetParam().unset, errors);
+    EXPECT_EQ(program.WaitFor(30s), 1);
+
+    const std::string said = ReadFile(errors);
+    std::remove(errors.c_str());
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    EXPECT_EQ(said.rfind("tolvex-send-data: cannot open its window: ", 0), 0u) << said;
+    EXPECT_NE(said.find(GetParam().reason), std::string::npos) << said;
+    EXPECT_TRUE(ReadLog(log).empty()) << "no library function is called";
+}
+
+const std::vector<std::string> kDisplaySettings = {"DISPLAY", "WAYLAND_DISPLAY", "XDG_SESSION_TYPE",
+                                                   "QT_QPA_PLATFORM"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Program, CannotStart,
+    ::testing::Values(NoWindow{"NoDisplay", {}, kDisplaySettings, "(DISPLAY is not set)"},
+                      NoWindow{"DisplayNotThere",
+                               {{"DISPLAY", ":4093"}, {"QT_QPA_PLATFORM", "xcb"}},
+                               {},
+                               "could not connect to display :4093"},
+                      NoWindow{
+                          "NoSuchPlatform", {{"QT_QPA_PLATFORM", "nonesuch"}}, {}, "\"nonesuch\""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // Without a window manager X11 never activates the window; the cycle must
 // start all the same, once.
 TEST_F(ProgramRun, CycleRunsAlsoWhenTheWindowIsNeverActivated) {

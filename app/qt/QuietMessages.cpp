@@ -1,0 +1,48 @@
+#include "QuietMessages.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QtGlobal>
+#include <cstdio>
+#include <cstdlib>
+
+#include "ExitStatus.h"
+
+namespace quiet_messages {
+namespace {
+
+bool starting = true;
+// Qt's first note while it starts, which names the cause; its fatal message
+// only says that no platform could be started.
+QString firstNote;
+
+QString FirstLine(const QString& text) {
+    return text.section(QLatin1Char('\n'), 0, 0).trimmed();
+}
+
+void Handle(QtMsgType type, const QMessageLogContext&, const QString& message) {
+    if (!starting) return;
+    if (type != QtFatalMsg) {
+        if (firstNote.isEmpty() && type != QtDebugMsg) firstNote = FirstLine(message);
+        return;
+    }
+    QString reason = firstNote.isEmpty() ? FirstLine(message) : firstNote;
+    if (reason.contains(QLatin1String("display")) && qEnvironmentVariableIsEmpty("DISPLAY"))
+        reason += QLatin1String(" (DISPLAY is not set)");
+    std::fprintf(stderr, "tolvex-send-data: cannot open its window: %s\n",
+                 reason.toLocal8Bit().constData());
+    std::_Exit(exit_status::kFailedOrClosed);
+}
+
+}  // namespace
+
+void Install() {
+    qInstallMessageHandler(Handle);
+}
+
+void Started() {
+    starting = false;
+    firstNote.clear();
+}
+
+}  // namespace quiet_messages
