@@ -26,13 +26,14 @@ trap cleanup EXIT
 # The build's output is shown only when it fails.
 if ! { cmake --preset bench -B "$build" &&
     cmake --build "$build" -j 2 --target tolvex-send-data qt_reference_program \
-        responsiveness_benchmark lookup_benchmark; } >"$work/build.log" 2>&1; then
+        responsiveness_benchmark outcome_latency_benchmark lookup_benchmark; } >"$work/build.log" 2>&1; then
     cat "$work/build.log" >&2
     exit 1
 fi
 program=$build/app/qt/tolvex-send-data
 reference=$build/bench/window/qt_reference_program
 responsiveness=$build/bench/window/responsiveness_benchmark
+outcome_latency=$build/bench/window/outcome_latency_benchmark
 lookup=$build/bench/lookup_benchmark
 
 # Both programs run in the same setting: the stand-in's instant scenario (the
@@ -123,6 +124,21 @@ run_platform() {
         "$(printf '%.1f/%.1f' "$(value step_gap.p99_ms)" "$(value step_gap.max_ms)") ms" "33.0 ms" "" "" ""
     row "dots, $name: step interval variation (CV)" "$(printf '%.1f %%' "$(awk -v v="$(value step_gap_cv)" 'BEGIN { print v * 100 }')")" \
         "" "" "" ""
+
+    # A failed upload whose text is 10 MB: the UI thread's longest stall, and
+    # how soon the outcome is drawn after a refusing reply (two frames: 33 ms).
+    local outcome=$work/outcome-$name
+    "$outcome_latency" >"$outcome"
+    figure() { awk -v k="$1" '$1 == k { print $2 }' "$outcome"; }
+    local kind f
+    for kind in failed refused; do
+        f=$(figure "stall_ms.$kind.10MB")
+        row "UI stall, $name: 10 MB message, $kind" "$(printf '%.1f' "$f") ms" "" "" "< 20 ms" \
+            "$(awk -v g="$f" 'BEGIN { print g < 20 ? "met" : "NOT met" }')"
+    done
+    f=$(figure outcome_ms.refused.10MB)
+    row "outcome drawn, $name: 10 MB refusal" "$(printf '%.1f' "$f") ms" "" "" "<= 33 ms" \
+        "$(awk -v g="$f" 'BEGIN { print g <= 33 ? "met" : "NOT met" }')"
 }
 
 run_platform offscreen offscreen
