@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Takes the README's screenshots of the window, framed by a window manager:
 # docs/window-sending.png while it sends, docs/window-failed.png after a failed
-# cycle. Runs on a private Xvfb display with openbox; needs no display of its own.
+# cycle, docs/window-long-message.png after an upload refused with a message
+# longer than the status band holds. Runs on a private Xvfb display with
+# openbox; needs no display of its own.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/packages.sh
@@ -13,7 +15,11 @@ program=build-demo/app/qt/tolvex-send-data
 mkdir -p docs
 
 pids=()
-cleanup() { for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done; }
+work=$(mktemp -d)
+cleanup() {
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    rm -rf "$work"
+}
 trap cleanup EXIT
 
 # Xvfb picks a free display and tells its number through a pipe.
@@ -57,3 +63,10 @@ shot() {
 
 shot slow-upload 1.5 docs/window-sending.png "${SECOND_SHOT:-}"
 shot upload-refused 1.5 docs/window-failed.png
+
+# A refusal as long as the tax authority's and the library's messages get.
+cat >"$work/long-message.json" <<'EOF'
+{"sendData": {"reply": {"success": false, "errorCode": "E503",
+  "message": "Баримт илгээх үед алдаа гарлаа: Татварын ерөнхий газрын сервертэй холбогдох хугацаа дууслаа (https://api.ebarimt.mn/api/receipt/send, 30 секунд). Интернет холболтоо шалгаад дахин оролдоно уу; алдаа давтагдвал техникийн ажилтанд хандана уу."}}}
+EOF
+shot "$work/long-message.json" 1.5 docs/window-long-message.png
