@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <thread>
 
+#include "ExitStatus.h"
 #include "UiThreadView.h"
 
 namespace waiting_exit {
@@ -19,6 +20,7 @@ void WaitForTheJob() {
     if (!armedView || std::this_thread::get_id() != uiThread) return;
     armedView->Detach();
     QThreadPool::globalInstance()->waitForDone();
+    std::_Exit(exit_status::kFailedOrClosed);
 }
 
 }  // namespace

@@ -11,8 +11,9 @@ class UiThreadView;
 // that way either. Armed, an exit() on the UI thread first lets the window go
 // (the job then touches nothing of it, and a job waiting for its completion
 // step, which the UI thread will never run, is released) and waits for the
-// job to finish its library call; the process then ends with the status that
-// exit() was given.
+// job to finish its library call. The process then ends at once with status 1,
+// as any close by the system does: the rest of exit() would only tear down the
+// toolkit's state over a broken connection.
 namespace waiting_exit {
 
 // On the UI thread, once the window and its view exist.
