@@ -12,6 +12,7 @@ namespace quiet_messages {
 namespace {
 
 bool starting = true;
+void (*afterStart)() = nullptr;
 // Qt's first note while it starts, which names the cause; its fatal message
 // only says that no platform could be started.
 QString firstNote;
@@ -21,7 +22,10 @@ QString FirstLine(const QString& text) {
 }
 
 void Handle(QtMsgType type, const QMessageLogContext&, const QString& message) {
-    if (!starting) return;
+    if (!starting) {
+        if (afterStart) afterStart();
+        return;
+    }
     if (type != QtFatalMsg) {
         if (firstNote.isEmpty() && type != QtDebugMsg) firstNote = FirstLine(message);
         return;
@@ -40,7 +44,8 @@ void Install() {
     qInstallMessageHandler(Handle);
 }
 
-void Started() {
+void Started(void (*noted)()) {
+    afterStart = noted;
     starting = false;
     firstNote.clear();
 }

@@ -8,7 +8,8 @@ namespace quiet_messages {
 
 // Before the application object is made.
 void Install();
-// The application object exists: the toolkit has started.
-void Started();
+// The application object exists: the toolkit has started. From now on each
+// message Qt would print calls `noted` instead (it may be null).
+void Started(void (*noted)());
 
 }  // namespace quiet_messages

@@ -14,7 +14,9 @@ namespace {
 std::shared_ptr<app::UiThreadView> armedView;
 std::thread::id uiThread;
 
-void WaitForTheJob() {
+}  // namespace
+
+void EndNow() {
     // Not when the library itself calls exit() on the job's thread: the job
     // would wait for itself.
     if (!armedView || std::this_thread::get_id() != uiThread) return;
@@ -23,13 +25,11 @@ void WaitForTheJob() {
     std::_Exit(exit_status::kFailedOrClosed);
 }
 
-}  // namespace
-
 void Arm(std::shared_ptr<app::UiThreadView> view) {
     static const bool registered = [] {
         // Made first, the pool outlives the handler registered after it.
         QThreadPool::globalInstance();
-        return std::atexit(WaitForTheJob) == 0;
+        return std::atexit(EndNow) == 0;
     }();
     (void)registered;
     uiThread = std::this_thread::get_id();

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "CloseSignals.h"
+#include "DisplayConnection.h"
 #include "ExitStatus.h"
 #include "QuietMessages.h"
 #include "SingleRun.h"
@@ -21,7 +22,10 @@ int main(int argc, char* argv[]) {
 
     quiet_messages::Install();
     QApplication app(argc, argv);
-    quiet_messages::Started();
+    // Qt warns of a broken display connection right before it calls exit().
+    quiet_messages::Started([] {
+        if (DisplayConnectionBroken()) waiting_exit::EndNow();
+    });
 
     auto Form1 = std::make_unique<TForm1>();
     CloseSignals closeSignals;
