@@ -65,7 +65,8 @@ void StatusLabel::ensureLayout() {
     const QRect area = contentsRect();
     if (layout && layout->text == text() && layout->size == area.size() && layout->font == font())
         return;
-    if (!layout || layout->text != text()) select(0, 0);
+    // A new text starts with nothing selected; the paint under way shows it.
+    if (!layout || layout->text != text()) selectionAnchor = selectionCursor = 0;
     layout = std::make_unique<Layout>();
     Layout& l = *layout;
     l.text = text();
