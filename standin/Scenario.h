@@ -11,6 +11,8 @@ enum class Outcome {
     ThrowUnknown,  // throws something that is no std::exception
     Crash,         // reads address 0
     Null,          // returns a null pointer
+    Raise,         // raises the exception code in `text`, "0x" and hex digits (Windows)
+    HandledFault,  // faults, handles the fault itself and returns `text` (Windows)
 };
 
 struct Behaviour {

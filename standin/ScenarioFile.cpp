@@ -10,6 +10,9 @@
 // any other JSON value is returned as written), or "fault": "throw" (with
 // "message"), "throw-unknown", "crash" or "null"; and an optional "delayMs".
 // A function the file does not name behaves as in the scenario `instant`.
+// On Windows also "fault": "raise" with "code" (an exception code such as
+// "0xE0000001", raised and left to escape), and "handled-fault" (the library
+// faults, handles it itself, then replies: with "reply", or as in `instant`).
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
@@ -34,11 +37,11 @@ public:
         Scenario scenario = BuiltInScenario("instant");
         ReadObject([&](const std::string& name) {
             if (name == "checkApi")
-                scenario.checkApi = ReadBehaviour();
+                scenario.checkApi = ReadBehaviour(scenario.checkApi);
             else if (name == "getInformation")
-                scenario.getInformation = ReadBehaviour();
+                scenario.getInformation = ReadBehaviour(scenario.getInformation);
             else if (name == "sendData")
-                scenario.sendData = ReadBehaviour();
+                scenario.sendData = ReadBehaviour(scenario.sendData);
             else
                 Fail("a function name", "'" + name + "'");
         });
@@ -48,9 +51,11 @@ public:
     }
 
 private:
-    Behaviour ReadBehaviour() {
+    // `instead` is what the function does when the file does not say.
+    Behaviour ReadBehaviour(const Behaviour& instead) {
         Behaviour behaviour;
         std::string fault;
+        std::string code;
         bool hasReply = false;
         ReadObject([&](const std::string& name) {
             if (name == "reply") {
@@ -63,10 +68,19 @@ private:
                 behaviour.text = ReadString();
             } else if (name == "delayMs") {
                 behaviour.delayMs = ReadDelay();
+            } else if (name == "code") {
+                code = ReadCode();
             } else {
-                Fail("reply, fault, message or delayMs", "'" + name + "'");
+                Fail("reply, fault, message, code or delayMs", "'" + name + "'");
             }
         });
+        if (!code.empty() && fault != "raise")
+            Fail("a code only with the fault raise", "'" + code + "'");
+        if (fault == "handled-fault") {
+            behaviour.outcome = Outcome::HandledFault;
+            if (!hasReply) behaviour.text = instead.text;
+            return behaviour;
+        }
         if (hasReply && !fault.empty()) Fail("either a reply or a fault", "both");
         if (fault == "throw")
             behaviour.outcome = Outcome::Throw;
@@ -76,9 +90,24 @@ private:
             behaviour.outcome = Outcome::Crash;
         else if (fault == "null")
             behaviour.outcome = Outcome::Null;
+        else if (fault == "raise")
+            behaviour.outcome = Outcome::Raise;
         else if (!fault.empty())
-            Fail("throw, throw-unknown, crash or null", "'" + fault + "'");
+            Fail("throw, throw-unknown, crash, null, raise or handled-fault", "'" + fault + "'");
+        if (behaviour.outcome == Outcome::Raise) {
+            if (code.empty()) Fail("a code with the fault raise", "none");
+            behaviour.text = code;
+        }
         return behaviour;
+    }
+
+    // An exception code: "0x" and one to eight hexadecimal digits.
+    std::string ReadCode() {
+        std::string code = ReadString();
+        if (code.size() < 3 || code.size() > 10 || code.compare(0, 2, "0x") != 0 ||
+            code.find_first_not_of("0123456789abcdefABCDEF", 2) != std::string::npos)
+            Fail("an exception code such as 0xE0000001", "'" + code + "'");
+        return code;
     }
 
     template <class OnMember>

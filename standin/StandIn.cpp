@@ -10,6 +10,7 @@
 #include "Platform.h"
 #include "Scenario.h"
 #include "Utf16.h"
+#include "WindowsFaults.h"
 
 #if defined(_WIN32)
 #define STANDIN_EXPORT extern "C" __declspec(dllexport)
@@ -32,6 +33,7 @@ namespace {
 const char16_t* Answer(const char* function, Behaviour Scenario::*which, std::u16string& buffer) {
     LogCall(function);
     Outcome outcome;
+    [[maybe_unused]] unsigned long code = 0;
     {
         // Everything with a destructor ends here: a crash below must leave
         // nothing half done behind.
@@ -39,6 +41,7 @@ const char16_t* Answer(const char* function, Behaviour Scenario::*which, std::u1
         std::this_thread::sleep_for(std::chrono::milliseconds(behaviour.delayMs));
         if (behaviour.outcome == Outcome::Throw) throw std::runtime_error(behaviour.text);
         outcome = behaviour.outcome;
+        if (outcome == Outcome::Raise) code = std::stoul(behaviour.text, nullptr, 16);
         buffer = posapi::Utf8ToUtf16(behaviour.text);
     }
     switch (outcome) {
@@ -49,6 +52,17 @@ const char16_t* Answer(const char* function, Behaviour Scenario::*which, std::u1
             return nullptr;
         case Outcome::Null:
             return nullptr;
+#if defined(_WIN32)
+        case Outcome::Raise:
+            RaiseCode(code);
+        case Outcome::HandledFault:
+            FaultAndRecover();
+            return buffer.c_str();
+#else
+        case Outcome::Raise:
+        case Outcome::HandledFault:
+            throw std::runtime_error("The faults raise and handled-fault are Windows' own");
+#endif
         default:
             return buffer.c_str();
     }
@@ -59,15 +73,19 @@ const char16_t* Answer(const char* function, Behaviour Scenario::*which, std::u1
 
 STANDIN_EXPORT const char16_t* checkApi() {
     static std::u16string buffer;
-    return standin::Answer("checkApi", &standin::Scenario::checkApi, buffer);
+    return standin::AtExportBoundary(
+        [] { return standin::Answer("checkApi", &standin::Scenario::checkApi, buffer); });
 }
 
 STANDIN_EXPORT const char16_t* getInformation() {
     static std::u16string buffer;
-    return standin::Answer("getInformation", &standin::Scenario::getInformation, buffer);
+    return standin::AtExportBoundary([] {
+        return standin::Answer("getInformation", &standin::Scenario::getInformation, buffer);
+    });
 }
 
 STANDIN_EXPORT const char16_t* sendData() {
     static std::u16string buffer;
-    return standin::Answer("sendData", &standin::Scenario::sendData, buffer);
+    return standin::AtExportBoundary(
+        [] { return standin::Answer("sendData", &standin::Scenario::sendData, buffer); });
 }

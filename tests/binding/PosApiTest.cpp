@@ -95,8 +95,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "Cannot read the PosAPI stand-in scenario file '/nonexistent/"
                     "scenario\\.json'"},
         FailureCase{"MalformedScenarioFile", R"({"sendData": {"fault": "explode"}})", &CallSendData,
-                    "PosAPI stand-in scenario file '.*': expected throw, throw-unknown, crash "
-                    "or null at offset [0-9]+, got 'explode'"}),
+                    "PosAPI stand-in scenario file '.*': expected throw, throw-unknown, crash, "
+                    "null, raise or handled-fault at offset [0-9]+, got 'explode'"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PosApi, CallsGoToTheLibraryInOrderOnTheCallingThread) {
