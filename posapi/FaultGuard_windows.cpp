@@ -7,18 +7,28 @@
 // (Delphi's, another compiler's C++) or a code of the library's own. The
 // library's frames are unwound on the way out, so their own cleanups run.
 // GCC's C++ exceptions pass through to the caller unchanged.
+//
+// abort() in the library ends the call too: the C run-times' abort() raises
+// SIGABRT through their own signal tables first, and our handler there leaves
+// the guarded frame when the aborting thread is inside a guarded call.
 #include <malloc.h>
 #include <windows.h>
 
 #include <cstdint>
 
+#include "CRunTimes_windows.h"
 #include "EscapedException_windows.h"
 #include "ExceptionFrame_windows.h"
 #include "Failure.h"
 #include "FaultGuard.h"
+#include "GuardMessages.h"
 
 namespace posapi {
 namespace {
+
+// Our own code for a call left from the abort handler; it is never raised,
+// only shown to the unwind handlers of the library's frames.
+constexpr DWORD kAborted = 0xE0AB0127;
 
 // One guarded call, on the calling thread's stack.
 struct GuardedCall {
@@ -28,12 +38,39 @@ struct GuardedCall {
     EscapedException escaped;
 };
 
+// The calling thread's innermost guarded call, for the abort handler.
+thread_local GuardedCall* tCall = nullptr;
+
+// Makes a guarded call the calling thread's innermost for as long as it runs.
+class Innermost {
+public:
+    explicit Innermost(GuardedCall& call) : outer_(tCall) { tCall = &call; }
+    ~Innermost() { tCall = outer_; }
+    Innermost(const Innermost&) = delete;
+    Innermost& operator=(const Innermost&) = delete;
+
+private:
+    GuardedCall* outer_;
+};
+
 // The guard's filter: every exception that escapes the library call is taken.
 bool TakeEscaping(const EXCEPTION_RECORD& record, const CONTEXT& context, void* state) {
     auto& call = *static_cast<GuardedCall*>(state);
     NoteEscapedException(record, context, reinterpret_cast<std::uintptr_t>(call.frame),
                          call.escaped);
     return true;
+}
+
+// abort() on a thread inside a guarded call ends that call; elsewhere it
+// takes its course.
+void LeaveOnAbort() {
+    GuardedCall* call = tCall;
+    if (!call) return;
+    call->escaped.code = kAborted;
+    EXCEPTION_RECORD record{};
+    record.ExceptionCode = kAborted;
+    record.ExceptionFlags = EXCEPTION_NONCONTINUABLE;
+    call->frame->Leave(record);
 }
 
 void CallAndMeasure(void* argument) {
@@ -75,12 +112,19 @@ void KeepRoomForOverflowHandling() {
 
 }  // namespace
 
-GuardedReply CallGuarded(LibraryFunction function, [[maybe_unused]] const char* name) {
+GuardedReply CallGuarded(LibraryFunction function, const char* name) {
+    c_run_times::ArmAbortHandlers(&LeaveOnAbort);
     KeepRoomForOverflowHandling();
     GuardedCall call{function, nullptr, {}, {}};
     seh::ExceptionFrame frame(&TakeEscaping, &call);
     call.frame = &frame;
-    if (frame.Run(&CallAndMeasure, &call)) return call.reply;
+    bool returned;
+    {
+        const Innermost innermost(call);
+        returned = frame.Run(&CallAndMeasure, &call);
+    }
+    if (returned) return call.reply;
+    if (call.escaped.code == kAborted) throw Failure(guard_messages::Aborted(name));
     // The overflow used up the stack's guard page; without a new one the next
     // overflow would end the process.
     if (call.escaped.code == EXCEPTION_STACK_OVERFLOW) _resetstkoflw();

@@ -1,10 +1,11 @@
 // The fault guard with what libraries on Windows raise: exceptions of any
-// code, Delphi's exceptions with their messages, and faults that a library
-// handles itself.
+// code, Delphi's exceptions with their messages, faults that a library
+// handles itself, and abort().
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -138,10 +139,55 @@ TEST(WindowsGuard, GuardsAgainAfterAForeignException) {
     }
 }
 
+// --- abort() -----------------------------------------------------------------
+
+const char16_t* Abort() {
+    std::abort();
+}
+
+// abort() of the Universal C Runtime, which a library built by a recent
+// Microsoft compiler uses, beside the msvcrt.dll of GCC's programs.
+using AbortFunction = void(__cdecl*)();
+AbortFunction gUcrtAbort = nullptr;
+
+const char16_t* AbortInUcrt() {
+    gUcrtAbort();
+    return nullptr;
+}
+
+TEST(WindowsGuard, AbortInsideAGuardedCallBecomesFailure) {
+    EXPECT_EQ(FailureOf(&Abort, "sendData"), "The PosAPI function sendData aborted");
+    EXPECT_EQ(FailureOf(&Abort, "checkApi"), "The PosAPI function checkApi aborted");
+    EXPECT_EQ(CallGuarded(&Hello, "test").length, 7u);
+}
+
+TEST(WindowsGuard, AbortOfTheUniversalRunTimeBecomesFailure) {
+    HMODULE ucrt = LoadLibraryW(L"ucrtbase.dll");
+    ASSERT_NE(ucrt, nullptr);
+    gUcrtAbort =
+        reinterpret_cast<AbortFunction>(reinterpret_cast<void*>(GetProcAddress(ucrt, "abort")));
+    ASSERT_NE(gUcrtAbort, nullptr);
+    EXPECT_EQ(FailureOf(&AbortInUcrt, "getInformation"),
+              "The PosAPI function getInformation aborted");
+    EXPECT_EQ(FailureOf(&AbortInUcrt, "getInformation"),
+              "The PosAPI function getInformation aborted");
+}
+
 class WindowsGuardDeathTest : public ::testing::Test {
 protected:
     void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
 };
+
+// The C run-time's default for SIGABRT: the process ends with status 3.
+TEST_F(WindowsGuardDeathTest, AbortOutsideAGuardedCallStillEndsTheProcess) {
+    EXPECT_EXIT(
+        {
+            CallGuarded(&Hello, "test");
+            FailureOf(&Abort);
+            std::abort();
+        },
+        ::testing::ExitedWithCode(3), "");
+}
 
 TEST_F(WindowsGuardDeathTest, ForeignExceptionOutsideAGuardedCallStillEndsTheProcess) {
     EXPECT_EXIT(
