@@ -18,7 +18,8 @@ struct GuardedReply {
 // bus error, illegal instruction, arithmetic fault) into a Failure whose
 // message names the fault, the address, the module and, for an access
 // violation, the address read or written. Faults anywhere else are not
-// touched. One implementation per platform.
+// touched. One implementation per platform. On Windows it is any exception
+// that escapes the call, whatever its code, and abort() during the call.
 GuardedReply CallGuarded(LibraryFunction function, const char* name);
 
 }  // namespace posapi

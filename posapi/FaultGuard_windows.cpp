@@ -1,205 +1,134 @@
-// The fault guard on Windows. GCC for Windows has no __try/__except, so a
-// vectored exception handler does the catching: when the faulting thread is
-// inside a guarded call, the handler notes the exception and lets the thread
-// continue in a recovery stub, which jumps back into CallGuarded with
-// __builtin_longjmp (it restores registers only and unwinds nothing; the
-// frames it skips are the library's and hold nothing of ours). Any other
-// exception, and any fault outside a guarded call, goes on its usual way.
+// The fault guard on Windows: the library call runs in a frame with an
+// exception handler of its own (ExceptionFrame), as a caller compiled with
+// __try/__except would guard it. The system offers that handler only what
+// escapes the library: an exception that a handler inside the library takes
+// care of never reaches it, and every one that does reach it ends the call,
+// whatever its code: a processor fault, another language's exception
+// (Delphi's, another compiler's C++) or a code of the library's own. The
+// library's frames are unwound on the way out, so their own cleanups run.
+// GCC's C++ exceptions pass through to the caller unchanged.
 //
-// Vectored handlers run before the frames' own handlers, so a fault that the
-// library would have caught itself also ends the guarded call.
+// abort() in the library ends the call too: the C run-times' abort() raises
+// SIGABRT through their own signal tables first, and our handler there leaves
+// the guarded frame when the aborting thread is inside a guarded call.
 #include <malloc.h>
 #include <windows.h>
 
-#include <atomic>
 #include <cstdint>
-#include <string>
 
+#include "CRunTimes_windows.h"
+#include "EscapedException_windows.h"
+#include "ExceptionFrame_windows.h"
 #include "Failure.h"
 #include "FaultGuard.h"
 #include "GuardMessages.h"
-#include "Utf16.h"
 
 namespace posapi {
 namespace {
 
-using guard_messages::Hex;
+// Our own code for a call left from the abort handler; it is never raised,
+// only shown to the unwind handlers of the library's frames.
+constexpr DWORD kAborted = 0xE0AB0127;
 
-// What the handler saw. Plain data: it is written inside the handler.
-struct FaultRecord {
-    DWORD code;
-    std::uintptr_t instruction;
-    ULONG_PTR accessKind;  // for an access violation: 0 read, 1 write, 8 execute
-    std::uintptr_t dataAddress;
+// One guarded call, on the calling thread's stack.
+struct GuardedCall {
+    LibraryFunction function;
+    seh::ExceptionFrame* frame = nullptr;
+    GuardedReply reply;
+    EscapedException escaped;
 };
 
-// The calling thread's guarded call. Trivial, so the handler may touch it.
-struct GuardState {
-    void* jump[5];  // the buffer of __builtin_setjmp
-    volatile LONG active;
-    FaultRecord fault;
+// The calling thread's innermost guarded call, for the abort handler.
+thread_local GuardedCall* tCall = nullptr;
+
+// Makes a guarded call the calling thread's innermost for as long as it runs.
+class Innermost {
+public:
+    explicit Innermost(GuardedCall& call) : outer_(tCall) { tCall = &call; }
+    ~Innermost() { tCall = outer_; }
+    Innermost(const Innermost&) = delete;
+    Innermost& operator=(const Innermost&) = delete;
+
+private:
+    GuardedCall* outer_;
 };
 
-thread_local GuardState tGuard;
-
-bool IsProcessorFault(DWORD code) {
-    switch (code) {
-        case EXCEPTION_ACCESS_VIOLATION:
-        case EXCEPTION_IN_PAGE_ERROR:
-        case EXCEPTION_STACK_OVERFLOW:
-        case EXCEPTION_DATATYPE_MISALIGNMENT:
-        case EXCEPTION_ARRAY_BOUNDS_EXCEEDED:
-        case EXCEPTION_ILLEGAL_INSTRUCTION:
-        case EXCEPTION_PRIV_INSTRUCTION:
-        case EXCEPTION_INT_DIVIDE_BY_ZERO:
-        case EXCEPTION_INT_OVERFLOW:
-        case EXCEPTION_FLT_DENORMAL_OPERAND:
-        case EXCEPTION_FLT_DIVIDE_BY_ZERO:
-        case EXCEPTION_FLT_INEXACT_RESULT:
-        case EXCEPTION_FLT_INVALID_OPERATION:
-        case EXCEPTION_FLT_OVERFLOW:
-        case EXCEPTION_FLT_STACK_CHECK:
-        case EXCEPTION_FLT_UNDERFLOW:
-            return true;
-        default:
-            return false;
-    }
+// The guard's filter: every exception that escapes the library call is taken.
+bool TakeEscaping(const EXCEPTION_RECORD& record, const CONTEXT& context, void* state) {
+    auto& call = *static_cast<GuardedCall*>(state);
+    NoteEscapedException(record, context, reinterpret_cast<std::uintptr_t>(call.frame),
+                         call.escaped);
+    return true;
 }
 
-// Where the thread continues after a fault, with the registers of the
-// handler's own stack (see OnException).
-[[noreturn, gnu::noinline]] void ResumeAfterFault() {
-    __builtin_longjmp(tGuard.jump, 1);
+// abort() on a thread inside a guarded call ends that call; elsewhere it
+// takes its course.
+void LeaveOnAbort() {
+    GuardedCall* call = tCall;
+    if (!call) return;
+    call->escaped.code = kAborted;
+    EXCEPTION_RECORD record{};
+    record.ExceptionCode = kAborted;
+    record.ExceptionFlags = EXCEPTION_NONCONTINUABLE;
+    call->frame->Leave(record);
 }
 
-LONG CALLBACK OnException(EXCEPTION_POINTERS* pointers) {
-    GuardState& guard = tGuard;
-    const EXCEPTION_RECORD& record = *pointers->ExceptionRecord;
-    if (!guard.active || !IsProcessorFault(record.ExceptionCode)) return EXCEPTION_CONTINUE_SEARCH;
-    guard.active = 0;
-    const bool hasAccess = (record.ExceptionCode == EXCEPTION_ACCESS_VIOLATION ||
-                            record.ExceptionCode == EXCEPTION_IN_PAGE_ERROR) &&
-                           record.NumberParameters >= 2;
-    guard.fault = {record.ExceptionCode, reinterpret_cast<std::uintptr_t>(record.ExceptionAddress),
-                   hasAccess ? record.ExceptionInformation[0] : 0,
-                   hasAccess ? static_cast<std::uintptr_t>(record.ExceptionInformation[1]) : 0};
-
-    // Continue on this handler's stack: it is committed and lies below every
-    // frame of the guarded call, and nothing on it is needed once the system
-    // has loaded the changed context. The stub is entered as if called.
-    volatile char here = 0;
-    const auto stack = (reinterpret_cast<std::uintptr_t>(&here) - 256) & ~std::uintptr_t{15};
-    CONTEXT& context = *pointers->ContextRecord;
-#if defined(__x86_64__)
-    context.Rsp = stack - 8;
-    context.Rip = reinterpret_cast<DWORD64>(&ResumeAfterFault);
-#elif defined(__i386__)
-    context.Esp = stack - 4;
-    context.Eip = reinterpret_cast<DWORD>(&ResumeAfterFault);
-#elif defined(__aarch64__)
-    context.Sp = stack;
-    context.Pc = reinterpret_cast<DWORD64>(&ResumeAfterFault);
-#else
-#error "The fault guard does not know this processor's context"
-#endif
-    return EXCEPTION_CONTINUE_EXECUTION;
-}
-
-void InstallHandler() {
-    // First in line: the frames' handlers, ours included, come after it anyway.
-    static const PVOID handler = AddVectoredExceptionHandler(1, OnException);
-    if (!handler)
-        throw Failure("Cannot install the handler that guards the calls into the PosAPI library");
-}
-
-std::string ModuleOf(std::uintptr_t address) {
-    HMODULE module = nullptr;
-    if (!GetModuleHandleExW(
-            GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-            reinterpret_cast<LPCWSTR>(address), &module))
-        return "unknown";
-    wchar_t path[MAX_PATH];
-    const DWORD length = GetModuleFileNameW(module, path, MAX_PATH);
-    if (length == 0) return "unknown";
-    const std::u16string_view full(reinterpret_cast<const char16_t*>(path), length);
-    const auto slash = full.find_last_of(u"\\/");
-    return Utf16ToUtf8(slash == full.npos ? full : full.substr(slash + 1));
-}
-
-std::string FaultName(DWORD code) {
-    switch (code) {
-        case EXCEPTION_ACCESS_VIOLATION:
-            return "Access violation";
-        case EXCEPTION_IN_PAGE_ERROR:
-            return "In-page error";
-        case EXCEPTION_STACK_OVERFLOW:
-            return "Stack overflow";
-        case EXCEPTION_DATATYPE_MISALIGNMENT:
-            return "Misaligned data access";
-        case EXCEPTION_ARRAY_BOUNDS_EXCEEDED:
-            return "Array bounds exceeded";
-        case EXCEPTION_ILLEGAL_INSTRUCTION:
-            return "Illegal instruction";
-        case EXCEPTION_PRIV_INSTRUCTION:
-            return "Privileged instruction";
-        case EXCEPTION_INT_DIVIDE_BY_ZERO:
-            return "Integer division by zero";
-        case EXCEPTION_INT_OVERFLOW:
-            return "Integer overflow";
-        default:
-            return "Arithmetic fault";
-    }
-}
-
-std::string DescribeFault(const FaultRecord& fault) {
-    std::string message = FaultName(fault.code) + " at address " + Hex(fault.instruction) +
-                          " in module '" + ModuleOf(fault.instruction) + "'";
-    if (fault.code == EXCEPTION_ACCESS_VIOLATION || fault.code == EXCEPTION_IN_PAGE_ERROR) {
-        const char* access = fault.accessKind == 1   ? "Write"
-                             : fault.accessKind == 8 ? "Execution"
-                                                     : "Read";
-        message += std::string(". ") + access + " of address " + Hex(fault.dataAddress);
-    }
-    return message;
-}
-
-// Kept out of line and free of objects with destructors: the recovery stub
-// returns into this frame and skips everything the fault interrupted.
-[[gnu::noinline]] bool RunGuarded(LibraryFunction function, GuardedReply& reply) {
-    GuardState& guard = tGuard;
-    if (__builtin_setjmp(guard.jump) != 0) return false;
-    guard.active = 1;
-    std::atomic_signal_fence(std::memory_order_seq_cst);
-    const char16_t* text = function();
+void CallAndMeasure(void* argument) {
+    auto& call = *static_cast<GuardedCall*>(argument);
+    const char16_t* text = call.function();
     std::size_t length = 0;
     if (text)
         while (text[length] != 0) ++length;
-    std::atomic_signal_fence(std::memory_order_seq_cst);
-    guard.active = 0;
-    reply = {text, length};
-    return true;
+    call.reply = {text, length};
+}
+
+// Room on the calling thread's stack for handling a stack overflow: the
+// system's dispatch, our frame's handler and its way back. Windows keeps the
+// guarantee below its moving guard page. Wine commits a thread's whole stack
+// with one guard page at its very end, which leaves the dispatch about a page;
+// a guard page at the upper end of the guarantee makes Wine raise the
+// overflow there and hand over the room below it. On Windows that page is not
+// committed yet and is left alone.
+void KeepRoomForOverflowHandling() {
+    thread_local const bool kept = [] {
+        constexpr ULONG kRoom = 64 * 1024;
+        ULONG room = kRoom;
+        if (!SetThreadStackGuarantee(&room)) return false;
+        MEMORY_BASIC_INFORMATION stack;
+        const char here = 0;
+        if (VirtualQuery(&here, &stack, sizeof stack) == 0) return false;
+        char* const upperEnd = static_cast<char*>(stack.AllocationBase) + kRoom;
+        MEMORY_BASIC_INFORMATION page;
+        if (VirtualQuery(upperEnd, &page, sizeof page) == 0 || page.State != MEM_COMMIT ||
+            (page.Protect & PAGE_GUARD) ||
+            reinterpret_cast<std::uintptr_t>(upperEnd) + kRoom >
+                reinterpret_cast<std::uintptr_t>(&here))
+            return true;
+        DWORD previous = 0;
+        return VirtualProtect(upperEnd, 1, PAGE_READWRITE | PAGE_GUARD, &previous) != 0;
+    }();
+    (void)kept;
 }
 
 }  // namespace
 
-GuardedReply CallGuarded(LibraryFunction function, [[maybe_unused]] const char* name) {
-    InstallHandler();
-
-    GuardedReply reply;
-    bool returned = false;
-    try {
-        returned = RunGuarded(function, reply);
-    } catch (...) {
-        tGuard.active = 0;  // an exception from the library leaves the guarded region too
-        throw;
+GuardedReply CallGuarded(LibraryFunction function, const char* name) {
+    c_run_times::ArmAbortHandlers(&LeaveOnAbort);
+    KeepRoomForOverflowHandling();
+    GuardedCall call{function, nullptr, {}, {}};
+    seh::ExceptionFrame frame(&TakeEscaping, &call);
+    call.frame = &frame;
+    bool returned;
+    {
+        const Innermost innermost(call);
+        returned = frame.Run(&CallAndMeasure, &call);
     }
-    if (!returned) {
-        // The overflow used up the stack's guard page; without a new one the
-        // next overflow would end the process.
-        if (tGuard.fault.code == EXCEPTION_STACK_OVERFLOW) _resetstkoflw();
-        throw Failure(DescribeFault(tGuard.fault));
-    }
-    return reply;
+    if (returned) return call.reply;
+    if (call.escaped.code == kAborted) throw Failure(guard_messages::Aborted(name));
+    // The overflow used up the stack's guard page; without a new one the next
+    // overflow would end the process.
+    if (call.escaped.code == EXCEPTION_STACK_OVERFLOW) _resetstkoflw();
+    throw Failure(DescribeEscapedException(call.escaped));
 }
 
 }  // namespace posapi

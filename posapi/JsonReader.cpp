@@ -99,10 +99,34 @@ std::optional<std::int64_t> Magnitude(const NumberToken& n) {
     return std::nullopt;
 }
 
+// On 32-bit x86 the x87 unit computes with 64-bit significands, and the fast
+// path of from_chars (an exact integer times an exact power of ten) is then
+// rounded twice: a few numbers in a hundred thousand came out one unit in the
+// last place off, some of them visibly in 15 digits. With the precision set to
+// 53 bits for the conversion the product is rounded once, as with SSE2. The
+// control word belongs to the thread.
+class DoublePrecisionScope {
+public:
+#if defined(__i386__) && defined(__GNUC__)
+    DoublePrecisionScope() {
+        asm volatile("fnstcw %0" : "=m"(saved_));
+        const unsigned short doublePrecision = (saved_ & ~0x300u) | 0x200u;
+        asm volatile("fldcw %0" : : "m"(doublePrecision));
+    }
+    ~DoublePrecisionScope() {
+        asm volatile("fldcw %0" : : "m"(saved_));
+    }
+
+private:
+    unsigned short saved_;
+#endif
+};
+
 // The token as a double; out of range only when it underflows (overflow was
 // refused while reading) or, for the caller's check, overflows.
 std::from_chars_result ParseDouble(const NumberToken& n, double& value) {
     std::string ascii(n.begin, n.end);  // the token is ASCII: checked digit by digit
+    [[maybe_unused]] const DoublePrecisionScope roundedOnce;
     return std::from_chars(ascii.data(), ascii.data() + ascii.size(), value);
 }
 

@@ -1,7 +1,6 @@
 #include "NumberText.h"
 
 #include <charconv>
-#include <cstdlib>
 #include <string_view>
 
 namespace posapi {
@@ -29,7 +28,12 @@ std::u16string FormatNumber(double x, char16_t decimalSeparator) {
     for (std::size_t i = mantissaBegin; i < e; ++i)
         if (text[i] != '.') digits.push_back(text[i]);
     while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
-    const int exponent = std::atoi(text.data() + e + 1);
+    // The exponent is read up to the end of what to_chars wrote: the buffer
+    // has no terminating NUL, and whatever follows is left over from before.
+    const std::string_view exponentText = text.substr(e + 1);
+    int exponent = 0;
+    std::from_chars(exponentText.data() + 1, exponentText.data() + exponentText.size(), exponent);
+    if (exponentText.front() == '-') exponent = -exponent;
 
     std::u16string out;
     if (negative) out.push_back(u'-');

@@ -16,13 +16,16 @@ enum class Outcome {
     SigPipe,        // writes to a pipe whose reader is gone, then returns `text`
     Unterminated,   // returns `text` without its NUL, ending where unreadable memory begins
     RawSurrogates,  // returns `text` with its escaped surrogates (\u escapes of D800-DFFF) raw
+    Raise,          // raises the exception code in `text`, "0x" and hex digits (Windows)
+    HandledFault,   // faults, handles the fault itself and returns `text` (Windows)
 };
 
 // Whether a call with this outcome answers with `text` as its reply, when it
 // returns at all.
 constexpr bool AnswersWithText(Outcome outcome) {
     return outcome == Outcome::Reply || outcome == Outcome::SigPipe ||
-           outcome == Outcome::Unterminated || outcome == Outcome::RawSurrogates;
+           outcome == Outcome::Unterminated || outcome == Outcome::RawSurrogates ||
+           outcome == Outcome::HandledFault;
 }
 
 struct Behaviour {

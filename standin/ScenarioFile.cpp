@@ -29,6 +29,9 @@
 // function's reply in the scenario `instant` ("sigpipe", "unterminated") or
 // in the scenario `raw-surrogates`.
 // A function the file does not name behaves as in the scenario `instant`.
+// On Windows also "fault": "raise" with "code" (an exception code such as
+// "0xE0000001", raised and left to escape), and "handled-fault" (the library
+// faults, handles it itself, then replies: with "reply", or as in `instant`).
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
@@ -60,6 +63,8 @@ constexpr FaultKind kFaultKinds[] = {
     {"sigpipe", Outcome::SigPipe},
     {"unterminated", Outcome::Unterminated},
     {"raw-surrogates", Outcome::RawSurrogates},
+    {"raise", Outcome::Raise},
+    {"handled-fault", Outcome::HandledFault},
 };
 
 class Reader {
@@ -87,6 +92,7 @@ private:
     Behaviour ReadBehaviour(Behaviour Scenario::*which) {
         Behaviour behaviour;
         std::string fault;
+        std::string code;
         bool hasReply = false;
         ReadObject([&](const std::string& name) {
             if (name == "reply") {
@@ -99,13 +105,21 @@ private:
                 behaviour.text = ReadString();
             } else if (name == "delayMs") {
                 behaviour.delayMs = ReadDelay();
+            } else if (name == "code") {
+                code = ReadCode();
             } else {
-                Fail("reply, fault, message or delayMs", "'" + name + "'");
+                Fail("reply, fault, message, code or delayMs", "'" + name + "'");
             }
         });
+        if (!code.empty() && fault != "raise")
+            Fail("a code only with the fault raise", "'" + code + "'");
         if (fault.empty()) return behaviour;
         behaviour.outcome = FaultOutcome(fault);
-        if (!AnswersWithText(behaviour.outcome)) {
+        if (behaviour.outcome == Outcome::Raise) {
+            if (hasReply) Fail("either a reply or the fault '" + fault + "'", "both");
+            if (code.empty()) Fail("a code with the fault raise", "none");
+            behaviour.text = code;
+        } else if (!AnswersWithText(behaviour.outcome)) {
             if (hasReply) Fail("either a reply or the fault '" + fault + "'", "both");
         } else if (!hasReply) {
             const char* usual =
@@ -123,6 +137,15 @@ private:
             names += kind.name;
         }
         Fail("a fault (" + names + ")", "'" + fault + "'");
+    }
+
+    // An exception code: "0x" and one to eight hexadecimal digits.
+    std::string ReadCode() {
+        std::string code = ReadString();
+        if (code.size() < 3 || code.size() > 10 || code.compare(0, 2, "0x") != 0 ||
+            code.find_first_not_of("0123456789abcdefABCDEF", 2) != std::string::npos)
+            Fail("an exception code such as 0xE0000001", "'" + code + "'");
+        return code;
     }
 
     template <class OnMember>

@@ -12,6 +12,7 @@
 #include "Scenario.h"
 #include "UnterminatedText.h"
 #include "Utf16.h"
+#include "WindowsFaults.h"
 
 #if defined(_WIN32)
 #define STANDIN_EXPORT extern "C" __declspec(dllexport)
@@ -68,6 +69,7 @@ struct ReplyBuffer {
 // One call after its start is logged: wait, then answer as the scenario says.
 const char16_t* Answer(Behaviour Scenario::*which, ReplyBuffer& buffer) {
     Outcome outcome;
+    [[maybe_unused]] unsigned long code = 0;
     {
         // Everything with a destructor ends here: a crash, an abort or a hang
         // below must leave nothing half done behind.
@@ -75,6 +77,7 @@ const char16_t* Answer(Behaviour Scenario::*which, ReplyBuffer& buffer) {
         std::this_thread::sleep_for(std::chrono::milliseconds(behaviour.delayMs));
         if (behaviour.outcome == Outcome::Throw) throw std::runtime_error(behaviour.text);
         outcome = behaviour.outcome;
+        if (outcome == Outcome::Raise) code = std::stoul(behaviour.text, nullptr, 16);
         buffer.text = posapi::Utf8ToUtf16(behaviour.text);
         if (outcome == Outcome::RawSurrogates) buffer.text = WithRawSurrogates(buffer.text);
     }
@@ -95,6 +98,17 @@ const char16_t* Answer(Behaviour Scenario::*which, ReplyBuffer& buffer) {
             return buffer.text.c_str();
         case Outcome::Unterminated:
             return buffer.unterminated.Assign(buffer.text);
+#if defined(_WIN32)
+        case Outcome::Raise:
+            RaiseCode(code);
+        case Outcome::HandledFault:
+            FaultAndRecover();
+            return buffer.text.c_str();
+#else
+        case Outcome::Raise:
+        case Outcome::HandledFault:
+            throw std::runtime_error("The faults raise and handled-fault are Windows' own");
+#endif
         default:
             return buffer.text.c_str();
     }
@@ -113,15 +127,18 @@ const char16_t* Call(const char* function, Behaviour Scenario::*which, ReplyBuff
 
 STANDIN_EXPORT const char16_t* checkApi() {
     static standin::ReplyBuffer buffer;
-    return standin::Call("checkApi", &standin::Scenario::checkApi, buffer);
+    return standin::AtExportBoundary(
+        [] { return standin::Call("checkApi", &standin::Scenario::checkApi, buffer); });
 }
 
 STANDIN_EXPORT const char16_t* getInformation() {
     static standin::ReplyBuffer buffer;
-    return standin::Call("getInformation", &standin::Scenario::getInformation, buffer);
+    return standin::AtExportBoundary(
+        [] { return standin::Call("getInformation", &standin::Scenario::getInformation, buffer); });
 }
 
 STANDIN_EXPORT const char16_t* sendData() {
     static standin::ReplyBuffer buffer;
-    return standin::Call("sendData", &standin::Scenario::sendData, buffer);
+    return standin::AtExportBoundary(
+        [] { return standin::Call("sendData", &standin::Scenario::sendData, buffer); });
 }

@@ -68,6 +68,15 @@ struct FailureCase {
 
 class WrapperFailure : public ::testing::TestWithParam<FailureCase> {};
 
+#if defined(_WIN32) && defined(__i386__)
+// Raised there as a Delphi library raises an object that is no Exception.
+const std::string kUnknownTypeMessage =
+    "Exception 0x0EEDFADE at address 0x[0-9a-f]+ in module 'PosAPI\\.dll'";
+#else
+const std::string kUnknownTypeMessage =
+    "The PosAPI function getInformation failed with an exception of unknown type";
+#endif
+
 TEST_P(WrapperFailure, BecomesFalseWithTheMessage) {
     const std::string scenario = GetParam().scenario;
     const auto control =
@@ -83,9 +92,7 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"Exception", "check-fails", &CallCheckApi,
                     "PosAPI-ийн тохиргооны файл олдсонгүй\\."},
         FailureCase{"ExceptionOfUnknownType", R"({"getInformation": {"fault": "throw-unknown"}})",
-                    &CallGetInformation,
-                    "The PosAPI function getInformation failed with an exception of unknown "
-                    "type"},
+                    &CallGetInformation, kUnknownTypeMessage},
         FailureCase{"ProcessorFault", "crash", &CallSendData,
                     "Access violation at address 0x[0-9a-f]+ in module '" +
                         std::string(testing_standin::kLibraryModule) + "'\\. Read of address 0x0"},
@@ -98,6 +105,42 @@ INSTANTIATE_TEST_SUITE_P(
                     "PosAPI stand-in scenario file '.*': expected a fault \\(throw, "
                     "throw-unknown, crash, null, .*\\) at offset [0-9]+, got 'explode'"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+#if defined(_WIN32)
+const std::string kRaisedInLibrary = "Exception 0xE0000001 at address 0x[0-9a-f]+ in module '" +
+                                     std::string(testing_standin::kLibraryModule) + "'";
+
+// An exception of the library's own code, escaping each function.
+INSTANTIATE_TEST_SUITE_P(
+    WindowsExceptions, WrapperFailure,
+    ::testing::Values(FailureCase{"CheckApiRaises",
+                                  R"({"checkApi": {"fault": "raise", "code": "0xE0000001"}})",
+                                  &CallCheckApi, kRaisedInLibrary},
+                      FailureCase{"GetInformationRaises",
+                                  R"({"getInformation": {"fault": "raise", "code": "0xe0000001"}})",
+                                  &CallGetInformation, kRaisedInLibrary},
+                      FailureCase{"SendDataRaises",
+                                  R"({"sendData": {"fault": "raise", "code": "0xE0000001"}})",
+                                  &CallSendData, kRaisedInLibrary}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PosApi, FaultsTheLibraryHandlesItselfLeaveCallsAndRepliesAlone) {
+    const auto control = StandInControl::WithFile(
+        R"({"checkApi": {"fault": "handled-fault"},
+            "getInformation": {"fault": "handled-fault", "reply": {"registerNo": "77"}},
+            "sendData": {"fault": "handled-fault", "delayMs": 10}})");
+    const Result check = Call(&CallCheckApi);
+    const Result information = Call(&CallGetInformation);
+    const Result upload = Call(&CallSendData);
+    EXPECT_TRUE(check.returned);
+    EXPECT_THAT(check.text, StartsWith(R"({"success":true)"));
+    EXPECT_TRUE(information.returned);
+    EXPECT_EQ(information.text, R"({"registerNo": "77"})");
+    EXPECT_TRUE(upload.returned);
+    EXPECT_EQ(upload.text, R"({"success":true,"errorCode":"","message":"","count":37})");
+    EXPECT_THAT(control.CalledFunctions(), ElementsAre("checkApi", "getInformation", "sendData"));
+}
+#endif
 
 TEST(PosApi, CallsGoToTheLibraryInOrderOnTheCallingThread) {
     const StandInControl control("crash");

@@ -294,6 +294,40 @@ INSTANTIATE_TEST_SUITE_P(
                   }}),
     [](const auto& info) { return std::string(info.param.name); });
 
+#if defined(_WIN32)
+Matcher<std::string> RaisedStatus() {
+    return MatchesPattern("status:Exception 0xE0000001 at address 0x[0-9a-f]+ in module '" +
+                          std::string(testing_standin::kLibraryModule) + "'");
+}
+
+// An exception of the library's own code escaping each call: the cycle goes
+// on as after any failed call.
+INSTANTIATE_TEST_SUITE_P(
+    WindowsExceptions, CycleOutcome,
+    ::testing::Values(
+        CycleCase{"CheckCallRaised", R"({"checkApi": {"fault": "raise", "code": "0xE0000001"}})",
+                  [] {
+                      return Join({{RaisedStatus()}, kInformation, kFailed});
+                  }},
+        CycleCase{"InformationCallRaisedSilently",
+                  R"({"getInformation": {"fault": "raise", "code": "0xE0000001"}})",
+                  [] {
+                      return Join({kHealthy, kSucceeded});
+                  }},
+        CycleCase{"UploadCallRaised", R"({"sendData": {"fault": "raise", "code": "0xE0000001"}})",
+                  [] {
+                      return Join({kHealthy, kInformation, {RaisedStatus(), "button"}, kFailed});
+                  }},
+        CycleCase{"FaultsHandledInsideTheLibrary",
+                  R"({"checkApi": {"fault": "handled-fault"},
+                      "getInformation": {"fault": "handled-fault"},
+                      "sendData": {"fault": "handled-fault"}})",
+                  [] {
+                      return Join({kHealthy, kInformation, kSucceeded});
+                  }}),
+    [](const auto& info) { return std::string(info.param.name); });
+#endif
+
 TEST(SendCycle, CheckReplySuccessFalseAloneShowsNotNormalAndStillSucceeds) {
     const auto control = StandInControl::WithFile(
         R"({"checkApi": {"reply": {"success": false, "database": {"success": true},

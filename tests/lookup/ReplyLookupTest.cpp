@@ -5,10 +5,12 @@
 
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "Failure.h"
 #include "LocaleConversions.h"
+#include "NumberText.h"
 #include "ReplyLookup.h"
 
 namespace {
@@ -71,6 +73,22 @@ TEST(reply_lookup, every_prefix_of_a_reply_gives_a_value_or_a_failure) {
         }
     }
     EXPECT_EQ(GetJsonValue(reply, u"network.\"message\""), JsonValue(u"Сүлжээ А\n\"x\""));
+}
+
+// Leaves digits in the stretch of stack where the next call's locals will lie.
+[[gnu::noinline]] void LeaveDigitsOnTheStack() {
+    volatile char digits[4096];
+    for (auto& digit : digits) digit = '7';
+}
+
+TEST(reply_lookup, a_number_text_reads_only_its_own_digits) {
+    // Whatever a buffer held before must not become part of the exponent.
+    const std::pair<double, std::u16string_view> cases[] = {
+        {0.1, u"0.1"}, {1.5e-7, u"1.5E-7"}, {1e20, u"1E20"}, {-2.5e-300, u"-2.5E-300"}};
+    for (const auto& [value, text] : cases) {
+        LeaveDigitsOnTheStack();
+        EXPECT_EQ(posapi::FormatNumber(value, u'.'), text);
+    }
 }
 
 TEST(reply_lookup, lookups_on_several_threads_at_once_agree) {
