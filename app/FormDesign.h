@@ -125,6 +125,8 @@ inline constexpr char kCloseButtonName[] = "btnClose";
 inline constexpr int kStatusBandHeight =
     kClientSize.height - kInformationBandHeight - kPictureBandHeight;
 inline constexpr Font kStatusFont{u"Segoe UI", 16};
+// The status text keeps this far from the window's sides and the close button.
+inline constexpr int kStatusTextSideMargin = 6;
 // The text the window is designed with, set again when the cycle starts.
 inline constexpr char16_t kWaitingText[] =
     u"Татварын ерөнхий газарт гүйлгээг илгээж байна. Түр хүлээнэ үү ... ";

@@ -1,5 +1,8 @@
 # Debian packages the build and the tests need; sourced by the scripts.
 BUILD_PACKAGES=(cmake make g++ pkg-config qt6-base-dev qt6-svg-dev libgl-dev libxcb1-dev fonts-dejavu-core fonts-liberation)
 TEST_PACKAGES=(googletest libgtest-dev libgmock-dev xvfb openbox x11-utils xdotool tzdata)
-# Windows: the MinGW-w64 cross compilers (64- and 32-bit), GoogleTest's sources, Wine (both).
-WINDOWS_PACKAGES=(cmake make g++-mingw-w64-x86-64 g++-mingw-w64-i686 googletest wine wine64 wine32:i386 tzdata)
+# Windows: the MinGW-w64 cross compilers (64- and 32-bit), GoogleTest's sources, Wine (both)
+# with its own fonts; the emblem's renderer; the display, window manager and tools that
+# the window's tests use, and what their driver on the build machine is built with.
+WINDOWS_PACKAGES=(cmake make g++-mingw-w64-x86-64 g++-mingw-w64-i686 googletest wine wine64 wine32:i386 fonts-wine tzdata
+                  librsvg2-bin xvfb openbox x11-utils xdotool g++ pkg-config libgtest-dev libxcb1-dev imagemagick zip)
