@@ -130,7 +130,6 @@ TForm1::TForm1() : statusColour(GetSysColor(COLOR_WINDOWTEXT)) {
 
     try {
         CreateFonts();
-        SendMessageW(Form1, WM_SETFONT, reinterpret_cast<WPARAM>(baseFont.get()), FALSE);
         CreateControls();
     } catch (...) {
         DestroyWindow(Form1);
@@ -206,6 +205,7 @@ void TForm1::CreateControls() {
             design::ValueFont(item.value).bold ? registerNumberFont.get() : valueFont.get();
         HWND value = CreateChild(WC_STATICW, u"", kLabel, placed.values[i],
                                  kValueId + static_cast<int>(item.value), font);
+        valueLabels[static_cast<int>(item.value) - 1] = value;
         AddTooltip(value);
     }
     cxLabel1 = ValueLabel(cycle::ValueLabel::cxLabel1);
@@ -253,14 +253,17 @@ void TForm1::AddTooltip(HWND label) {
 }
 
 HWND TForm1::ValueLabel(cycle::ValueLabel label) const {
-    return GetDlgItem(Form1, kValueId + static_cast<int>(label));
+    const int index = static_cast<int>(label) - 1;
+    return index >= 0 && index < static_cast<int>(valueLabels.size()) ? valueLabels[index]
+                                                                      : nullptr;
 }
 
 int TForm1::LabelIndex(HWND label) const {
     if (!label) return -1;
-    if (label == lblStatus) return static_cast<int>(design::kItems.size());
-    const int number = GetDlgCtrlID(label) - kValueId;
-    return number >= 1 && number <= static_cast<int>(design::kItems.size()) ? number - 1 : -1;
+    if (label == lblStatus) return static_cast<int>(valueLabels.size());
+    for (std::size_t i = 0; i < valueLabels.size(); ++i)
+        if (valueLabels[i] == label) return static_cast<int>(i);
+    return -1;
 }
 
 const std::u16string& TForm1::FullText(HWND label) const {
@@ -424,6 +427,8 @@ LRESULT TForm1::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         case WM_NOTIFY:
             return OnNotify(*reinterpret_cast<const NMHDR*>(lParam));
+        case WM_GETFONT:  // the base font, which the captions and the button have too
+            return reinterpret_cast<LRESULT>(baseFont.get());
         case WM_ERASEBKGND:
             return 1;  // the paint covers everything
         case WM_PAINT: {

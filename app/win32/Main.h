@@ -120,6 +120,8 @@ private:
 
     int LabelIndex(HWND label) const;  // 0..8 the value labels, 9 the status; -1 otherwise
 
+    std::array<HWND, design::kItems.size()> valueLabels{};  // cxLabel1..cxLabel9, as numbered
+
     gdi::Font baseFont, valueFont, registerNumberFont, statusFont;
     gdi::Brush windowBrush, informationBrush, ruleBrush, panelBrush, panelFrameBrush;
     Picture logo, emblem;
