@@ -35,4 +35,8 @@ if [ ! -f "$marker" ]; then
     ln -sf /usr/share/wine/fonts/tahoma.ttf /usr/share/wine/fonts/tahomabd.ttf "$fonts/"
     wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'Segoe UI' /t REG_SZ /d Tahoma /f
     echo "$wines" >"$marker"
+else
+    # Wine's own services start with the first program of a server; started
+    # here, they keep no pipe of whoever runs the first test.
+    wine wineboot
 fi
