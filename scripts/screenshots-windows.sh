@@ -28,8 +28,11 @@ export DISPLAY
 scripts/wine-prefix.sh </dev/null >/dev/null 2>&1
 
 # A desktop a little larger than the window; the window takes its
-# bottom-right corner, as on a point-of-sale screen.
-desktop=760x400
+# bottom-right corner, as on a point-of-sale screen, and the picture shows it
+# with a little of the desktop around.
+width=760 height=400
+desktop=${width}x$height
+crop=648x285+$((width - 648))+$((height - 285))
 # shot <scenario> <seconds to wait> <file>
 shot() {
     POSAPI_STANDIN=$1 wine explorer "/desktop=Tolvex,$desktop" "$program" &
@@ -39,10 +42,7 @@ shot() {
     # The window shows once the desktop has drawn it; then the cycle runs.
     sleep "$2"
     import -window "$desktopWindow" "$state/desktop.png"
-    # The window's frame is the last 618 x 255 pixels above the desktop's
-    # taskbar, at its right edge: find the frame's top-left by its caption.
-    convert "$state/desktop.png" -crop 618x255+$((760 - 618))+0 +repage "$3.tmp.png"
-    mv "$3.tmp.png" "$3"
+    convert "$state/desktop.png" -crop "$crop" +repage "$3"
     wineserver -k 2>/dev/null || true
     wait "$run" 2>/dev/null || true
     echo "wrote $3"
