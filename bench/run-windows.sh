@@ -38,6 +38,8 @@ export DISPLAY
 scripts/wine-prefix.sh </dev/null >/dev/null 2>&1
 export POSAPI_STANDIN=instant
 unset POSAPI_STANDIN_LOG
+# The first program with a window starts Wine's desktop: not in the figures.
+wine "$build/bin/win32_reference_program.exe"
 
 echo "Machine: $(nproc) cores; load average at start: $(cut -d' ' -f1-3 /proc/loadavg)"
 csv=$work/times.csv

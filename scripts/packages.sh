@@ -5,4 +5,4 @@ TEST_PACKAGES=(googletest libgtest-dev libgmock-dev xvfb openbox x11-utils xdoto
 # with its own fonts; the emblem's renderer; the display, window manager and tools that
 # the window's tests use, and what their driver on the build machine is built with.
 WINDOWS_PACKAGES=(cmake make g++-mingw-w64-x86-64 g++-mingw-w64-i686 googletest wine wine64 wine32:i386 fonts-wine tzdata
-                  librsvg2-bin xvfb openbox x11-utils xdotool g++ pkg-config libgtest-dev libxcb1-dev imagemagick zip)
+                  librsvg2-bin xvfb openbox x11-utils xdotool g++ pkg-config libgtest-dev libxcb1-dev)

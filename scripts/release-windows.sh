@@ -6,7 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/packages.sh
-scripts/deps.sh "${WINDOWS_PACKAGES[@]}"
+scripts/deps.sh "${WINDOWS_PACKAGES[@]}" zip
 
 version=$(sed -n 's/^project(TolvexSendData VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 mkdir -p dist

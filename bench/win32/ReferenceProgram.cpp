@@ -3,7 +3,7 @@
 // tool window with twenty labels and a button; a job on the default thread
 // pool hands fifteen label updates to the UI thread through the same
 // hand-over as the program's (posted wake-ups, a final step waited for), and
-// that step closes the window, which ends the program.
+// that step closes the window, which ends the program once the job returned.
 #include <commctrl.h>
 #include <windows.h>
 
@@ -53,7 +53,7 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     return DefWindowProcW(window, message, wParam, lParam);
 }
 
-void CALLBACK Job(PTP_CALLBACK_INSTANCE, void*) {
+void CALLBACK Job(PTP_CALLBACK_INSTANCE, void*, PTP_WORK) {
     for (int i = 0; i < kUpdates; ++i)
         view->SetValueLabel(static_cast<cycle::ValueLabel>(1 + i % 9), u"5012345");
     view->SetStatusText(u"Гүйлгээг амжилттай илгээж дууслаа.");
@@ -93,12 +93,16 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
         operations, [window] { PostMessageW(window, kDeliverMessage, 0, 0); });
     ShowWindow(operations.window, SW_SHOWNORMAL);
     UpdateWindow(operations.window);
-    TrySubmitThreadpoolCallback(Job, nullptr, nullptr);
+    PTP_WORK job = CreateThreadpoolWork(Job, nullptr, nullptr);
+    SubmitThreadpoolWork(job);
 
     MSG message;
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {
         TranslateMessage(&message);
         DispatchMessageW(&message);
     }
+    // As the program does: the job is waited for before the exit.
+    WaitForThreadpoolWorkCallbacks(job, FALSE);
+    CloseThreadpoolWork(job);
     return 0;
 }

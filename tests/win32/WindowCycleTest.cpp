@@ -165,7 +165,7 @@ TEST(WindowLifecycle, OneCycleOnOneWorkerThreadHoweverOftenActivated) {
 }
 
 TEST(WindowLifecycle, CloseButtonClosesTheWindowAfterAFailedCycle) {
-    Cycle cycle{testing_standin::StandInControl("upload-fails")};
+    Cycle cycle{testing_standin::StandInControl("upload-refused")};
     ASSERT_TRUE(cycle.WaitForOutcome());
     SendMessageW(cycle.form->btnClose, BM_CLICK, 0, 0);
     EXPECT_TRUE(PumpUntil([&] { return !IsWindow(cycle.form->Handle()); }, 5000));
