@@ -8,6 +8,7 @@
 
 #include "FormDesign.h"
 #include "Main.h"
+#include "ScenarioOutcomes.h"
 #include "StandInControl.h"
 #include "WindowTestSupport.h"
 
@@ -16,57 +17,19 @@ namespace {
 using Functions = std::vector<std::string>;
 const Functions kOneCycle{"checkApi", "getInformation", "sendData"};
 constexpr COLORREF kRed = RGB(255, 0, 0);
-const char16_t kSent[] = u"Гүйлгээг амжилттай илгээж дууслаа.";
+using scenario_outcomes::kSent;
 const char16_t kNormal[] = u"Хэвийн";
 
-struct Outcome {
-    const char* scenario;
-    bool closes;             // the window closes itself: a successful cycle
-    const char16_t* status;  // nullptr: some failure message of the library's
-    bool red;
-    bool informationShown;      // cxLabel1..4, 8, 9
-    const char16_t* health[3];  // cxLabel5..7; nullptr: left empty
-};
+using scenario_outcomes::Outcome;
 
-const Outcome kOutcomes[] = {
-    {"healthy", true, kSent, false, true, {kNormal, kNormal, kNormal}},
-    {"instant", true, kSent, false, true, {kNormal, kNormal, kNormal}},
-    {"slow-upload", true, kSent, false, true, {kNormal, kNormal, kNormal}},
-    {"info-fails", true, kSent, false, false, {kNormal, kNormal, kNormal}},
-    {"database-problem",
-     true,
-     kSent,
-     false,
-     true,
-     {u"Хэвийн бус", u"Мэдээллийн сангийн файл нээгдсэнгүй.", kNormal}},
-    {"upload-refused",
-     false,
-     u"104-Посын бүртгэл идэвхгүй байна.",
-     true,
-     true,
-     {kNormal, kNormal, kNormal}},
-    {"check-fails",
-     false,
-     u"PosAPI-ийн тохиргооны файл олдсонгүй.",
-     false,
-     true,
-     {nullptr, nullptr, nullptr}},
-    {"upload-fails",
-     false,
-     u"Баримт илгээх үед алдаа гарлаа: холболтын хугацаа дууслаа.",
-     false,
-     true,
-     {kNormal, kNormal, kNormal}},
-    {"no-internet",
-     false,
-     u"Интернет холболт хийгдээгүй байна.",
-     true,
-     true,
-     {kNormal, kNormal, u"Татварын серверт холбогдож чадсангүй."}},
-    {"crash", false, nullptr, false, true, {kNormal, kNormal, kNormal}},
-    {"null-reply", false, nullptr, false, true, {nullptr, nullptr, nullptr}},
-    {"not-json", false, nullptr, false, true, {nullptr, nullptr, nullptr}},
-};
+// The scenarios that both windows are tried with, and the slower ones.
+std::vector<Outcome> AllScenarios() {
+    std::vector<Outcome> all(std::begin(scenario_outcomes::kOutcomes),
+                             std::end(scenario_outcomes::kOutcomes));
+    all.push_back({"healthy", true, kSent, false, true, {kNormal, kNormal, kNormal}});
+    all.push_back({"slow-upload", true, kSent, false, true, {kNormal, kNormal, kNormal}});
+    return all;
+}
 
 std::string NameOf(const ::testing::TestParamInfo<Outcome>& info) {
     std::string name = info.param.scenario;
@@ -135,7 +98,7 @@ TEST_P(Scenario, EndsAsTheUserShouldSeeIt) {
     EXPECT_EQ(cycle.library.CalledFunctions(), kOneCycle);
 }
 
-INSTANTIATE_TEST_SUITE_P(Window, Scenario, ::testing::ValuesIn(kOutcomes), NameOf);
+INSTANTIATE_TEST_SUITE_P(Window, Scenario, ::testing::ValuesIn(AllScenarios()), NameOf);
 
 TEST(WindowLifecycle, OneCycleOnOneWorkerThreadHoweverOftenActivated) {
     Cycle cycle{testing_standin::StandInControl("upload-refused")};
