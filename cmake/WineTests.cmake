@@ -9,7 +9,8 @@ set(TOLVEX_WINE_STATE ${CMAKE_BINARY_DIR}/wine-display)
 # No Mono or Gecko: nothing here needs them, and Wine would offer to fetch them.
 set(TOLVEX_EMULATOR_ENVIRONMENT
     "WINEPREFIX=${TOLVEX_WINE_PREFIX};WINEDEBUG=-all;WINEDLLOVERRIDES=mscoree,mshtml=;TOLVEX_WINE_STATE=${TOLVEX_WINE_STATE}")
-set(TOLVEX_EMULATOR_TEST_PROPERTIES FIXTURES_REQUIRED wine)
+# A test that hangs fails after five minutes rather than holding the run.
+set(TOLVEX_EMULATOR_TEST_PROPERTIES FIXTURES_REQUIRED wine TIMEOUT 300)
 # Every test program runs on the private display, once it is up.
 set(CMAKE_CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/scripts/wine-run.sh)
 

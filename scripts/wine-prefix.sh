@@ -14,7 +14,7 @@
 # Sans, which lacks the letters Ү and ү.
 set -eu
 : "${WINEPREFIX:?}"
-settings="fonts-2"
+settings="fonts-2 no-debugger"
 wines="$settings"
 for loader in /usr/lib/wine/wine /usr/lib/wine/wine64; do
     [ -x "$loader" ] && wines="$wines ${loader##*/}"
@@ -34,6 +34,12 @@ if [ ! -f "$marker" ]; then
     mkdir -p "$fonts"
     ln -sf /usr/share/wine/fonts/tahoma.ttf /usr/share/wine/fonts/tahomabd.ttf "$fonts/"
     wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'Segoe UI' /t REG_SZ /d Tahoma /f
+    # A program that crashes ends at once, as a test needs, instead of
+    # waiting in Wine's debugger.
+    for key in 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' \
+        'HKLM\Software\Wow6432Node\Microsoft\Windows NT\CurrentVersion\AeDebug'; do
+        wine reg add "$key" /v Debugger /t REG_SZ /d '' /f
+    done
     echo "$wines" >"$marker"
 else
     # Wine's own services start with the first program of a server; started
