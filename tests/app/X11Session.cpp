@@ -62,14 +62,8 @@ std::string StartServer(std::unique_ptr<Process>& server) {
 X11Session::X11Session(bool withWindowManager) {
     display = StartServer(server);
     if (display.empty()) return;
-    xcb_connection_t* opened = xcb_connect(display.c_str(), nullptr);
-    if (xcb_connection_has_error(opened)) {
-        xcb_disconnect(opened);
-        return;
-    }
-    connection = opened;
-    screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
-    if (!withWindowManager) return;
+    Connect();
+    if (!connection || !withWindowManager) return;
     windowManager =
         std::make_unique<Process>(std::vector<std::string>{"openbox", "--sm-disable"},
                                   std::map<std::string, std::string>{{"DISPLAY", display}});
@@ -78,6 +72,25 @@ X11Session::X11Session(bool withWindowManager) {
         xcb_disconnect(connection);
         connection = nullptr;
     }
+}
+
+X11Session::X11Session(Attached, const std::string& existing) {
+    display = existing;
+    Connect();
+}
+
+std::unique_ptr<X11Session> X11Session::Attach(const std::string& display) {
+    return std::unique_ptr<X11Session>(new X11Session(Attached{}, display));
+}
+
+void X11Session::Connect() {
+    xcb_connection_t* opened = xcb_connect(display.c_str(), nullptr);
+    if (xcb_connection_has_error(opened)) {
+        xcb_disconnect(opened);
+        return;
+    }
+    connection = opened;
+    screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
 }
 
 X11Session::~X11Session() {

@@ -24,6 +24,9 @@ public:
     // Starts both (or the server alone) and waits until the window manager
     // runs; Available() is false when either could not be started in time.
     explicit X11Session(bool withWindowManager = true);
+    // Connects to `display`, which runs already with its window manager, and
+    // starts nothing; what this connection made (a panel) goes with it.
+    static std::unique_ptr<X11Session> Attach(const std::string& display);
     ~X11Session();
 
     bool Available() const { return connection != nullptr; }
@@ -50,6 +53,9 @@ public:
     std::optional<std::string> StringProperty(xcb_window_t window, const char* name);
 
 private:
+    struct Attached {};
+    X11Session(Attached, const std::string& display);
+    void Connect();
     xcb_atom_t Atom(const char* name);
     bool WindowManagerRunning();
 

@@ -4,7 +4,8 @@
 
 class TForm1;
 
-// The send cycle's operations on TForm1's controls. UI thread only: the job's
+// The send cycle's operations on TForm1's controls, whichever toolkit draws
+// them (each window has its own FormControls.cpp). UI thread only: the job's
 // calls reach them through the window's UiThreadView.
 class FormControls final : public cycle::WindowOperations {
 public:

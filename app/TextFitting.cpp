@@ -1,0 +1,125 @@
+#include "TextFitting.h"
+
+#include <algorithm>
+
+namespace fitting {
+namespace {
+
+bool IsCombiningMark(char16_t c) {
+    return (c >= 0x0300 && c <= 0x036F) || (c >= 0x1AB0 && c <= 0x1AFF) ||
+           (c >= 0x1DC0 && c <= 0x1DFF) || (c >= 0x20D0 && c <= 0x20FF) ||
+           (c >= 0xFE00 && c <= 0xFE0F) || (c >= 0xFE20 && c <= 0xFE2F) || c == 0x200D;
+}
+
+bool IsBreak(char16_t c) {
+    return c == u'\n' || c == u'\r';
+}
+
+// The longest beginning of `text` that fits `width`, ending on a character
+// boundary. Widths of beginnings grow with their length, so it is searched for.
+std::size_t FittingPrefix(std::u16string_view text, int width, const Measure& measure) {
+    std::size_t fits = 0, tooLong = text.size() + 1;
+    while (tooLong - fits > 1) {
+        const std::size_t middle = fits + (tooLong - fits) / 2;
+        if (measure(text.substr(0, middle)) <= width)
+            fits = middle;
+        else
+            tooLong = middle;
+    }
+    while (fits > 0 && !IsCharacterBoundary(text, fits)) --fits;
+    return fits;
+}
+
+// The first character of `text`, however wide: a line holds at least that.
+std::size_t FirstCharacter(std::u16string_view text) {
+    std::size_t end = text.empty() ? 0 : 1;
+    while (end < text.size() && !IsCharacterBoundary(text, end)) ++end;
+    return end;
+}
+
+std::u16string_view TrimEndBlanks(std::u16string_view text) {
+    while (!text.empty() && text.back() == u' ') text.remove_suffix(1);
+    return text;
+}
+
+// `text` cut at its end to fit `width` together with the "…" that follows it.
+std::u16string ElideEnd(std::u16string_view text, int width, const Measure& measure) {
+    const int room = width - measure(kEllipsis);
+    std::u16string elided(
+        TrimEndBlanks(text.substr(0, room > 0 ? FittingPrefix(text, room, measure) : 0)));
+    elided += kEllipsis;
+    return elided;
+}
+
+}  // namespace
+
+bool IsCharacterBoundary(std::u16string_view text, std::size_t at) {
+    if (at == 0 || at >= text.size()) return true;
+    const char16_t c = text[at];
+    const char16_t before = text[at - 1];
+    if (c >= 0xDC00 && c <= 0xDFFF && before >= 0xD800 && before <= 0xDBFF) return false;
+    return !IsCombiningMark(c);
+}
+
+std::u16string ElideStart(std::u16string_view text, int width, const Measure& measure) {
+    if (measure(text) <= width) return std::u16string(text);
+    const int room = width - measure(kEllipsis);
+    // The earliest boundary from which the rest fits the room.
+    std::size_t fits = text.size(), tooLong = 0;
+    if (room > 0) {
+        while (fits - tooLong > 1) {
+            const std::size_t middle = tooLong + (fits - tooLong) / 2;
+            if (measure(text.substr(middle)) <= room)
+                fits = middle;
+            else
+                tooLong = middle;
+        }
+    }
+    while (fits < text.size() && !IsCharacterBoundary(text, fits)) ++fits;
+    std::u16string elided(kEllipsis);
+    elided += text.substr(fits);
+    return elided;
+}
+
+Lines WrapLines(std::u16string_view text, int width, int maxLines, const Measure& measure) {
+    Lines wrapped;
+    std::vector<std::u16string>& lines = wrapped.lines;
+    std::size_t pos = 0;
+    while (pos < text.size() && static_cast<int>(lines.size()) < maxLines) {
+        std::size_t end = pos;
+        while (end < text.size() && !IsBreak(text[end])) ++end;
+        const std::u16string_view paragraph = text.substr(pos, end - pos);
+
+        std::u16string_view line = paragraph;
+        std::size_t next;  // where the following line starts
+        if (measure(paragraph) <= width) {
+            next = end;
+            if (next < text.size()) next += text.compare(next, 2, u"\r\n") == 0 ? 2 : 1;
+        } else {
+            const std::size_t fits = FittingPrefix(paragraph, width, measure);
+            const std::size_t blank = fits < paragraph.size() && paragraph[fits] == u' '
+                                          ? fits
+                                          : paragraph.substr(0, fits).rfind(u' ');
+            const std::size_t cut = blank != std::u16string_view::npos && blank > 0
+                                        ? blank
+                                        : std::max(fits, FirstCharacter(paragraph));
+            line = TrimEndBlanks(paragraph.substr(0, cut));
+            next = pos + cut;
+            while (next < end && text[next] == u' ') ++next;
+        }
+
+        const bool last = static_cast<int>(lines.size()) == maxLines - 1;
+        if (last && next < text.size()) {
+            std::u16string ended(paragraph);
+            ended += kEllipsis;
+            lines.push_back(measure(ended) <= width ? ended : ElideEnd(paragraph, width, measure));
+            wrapped.cut = true;
+            break;
+        }
+        lines.emplace_back(line);
+        pos = next;
+    }
+    return wrapped;
+}
+
+}  // namespace fitting

@@ -1,0 +1,141 @@
+#pragma once
+
+#include <windows.h>
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ActivityIndicator.h"
+#include "FormLayout.h"
+#include "GdiObjects.h"
+#include "Pictures.h"
+#include "PoolTask.h"
+#include "TextFitting.h"
+#include "WindowView.h"
+
+class FormControls;
+namespace app {
+class UiThreadView;
+}
+
+// The program's one window, Form1: what the send cycle found, its progress and
+// its outcome. Showing it places it at the bottom-right of the work area; its
+// first activation runs one send cycle on the default thread pool.
+//
+// The bands are drawn by the window itself; every control is a child window
+// of it, placed as FormLayout says.
+class TForm1 {
+public:
+    // The window's class, by which a second start finds the running window.
+    static constexpr wchar_t kClassName[] = L"TForm1";
+
+    // Makes the window and its controls, hidden. Throws std::runtime_error
+    // saying why when the system cannot.
+    TForm1();
+    // Destroys the window if it still exists, then waits for the job.
+    ~TForm1();
+    TForm1(const TForm1&) = delete;
+    TForm1& operator=(const TForm1&) = delete;
+
+    // Shows the window, which places it (FormShow) and, on its activation,
+    // starts the send cycle (FormActivate).
+    void Show();
+    HWND Handle() const { return Form1; }
+    // Handles the keyboard commands of the window; true when `message` was one.
+    bool TranslateCommand(MSG& message);
+
+    // True once the send cycle has closed the window after sending the receipts.
+    bool CycleSucceeded() const { return cycleSucceeded; }
+    // What the send cycle's job writes to; it outlives the window.
+    std::shared_ptr<app::UiThreadView> View() const { return view; }
+    // The value label that the send cycle names.
+    HWND ValueLabel(cycle::ValueLabel label) const;
+    const layout::FormLayout& Layout() const { return placed; }
+
+    // A label's whole text (bounded for display), which its tooltip and the
+    // clipboard get, and the lines it shows of it, cut where it does not fit.
+    const std::u16string& FullText(HWND label) const;
+    fitting::Lines ShownLines(HWND label) const;
+    COLORREF StatusColour() const { return statusColour; }
+    // True while the job runs: an ending session waits for it.
+    bool JobRunning() const { return LTask && !jobEnded; }
+
+    HWND Form1 = nullptr;
+    // Information band
+    std::array<HWND, design::kItems.size()> captions{};  // in the order of design::kItems
+    HWND cxLabel1 = nullptr;
+    HWND cxLabel2 = nullptr;
+    HWND cxLabel3 = nullptr;
+    HWND cxLabel4 = nullptr;
+    HWND cxLabel5 = nullptr;
+    HWND cxLabel6 = nullptr;
+    HWND cxLabel7 = nullptr;
+    HWND cxLabel8 = nullptr;
+    HWND cxLabel9 = nullptr;
+    // Picture band
+    HWND Image2 = nullptr;
+    std::unique_ptr<ActivityIndicator> ActivityIndicator1;
+    HWND Image4 = nullptr;
+    // Status band
+    HWND lblStatus = nullptr;
+    HWND btnClose = nullptr;
+
+    // The job of the send cycle; empty until the first activation.
+    std::unique_ptr<PoolTask> LTask;
+
+private:
+    friend class FormControls;
+
+    // Handlers
+    void FormShow();
+    void FormActivate();
+    void btnCloseClick();
+
+    static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    void Paint(HDC dc) const;
+    void DrawItem(const DRAWITEMSTRUCT& item) const;
+    void DrawStatus(HDC dc, const RECT& box) const;
+    void DrawValue(HDC dc, const RECT& box, HWND label) const;
+    LRESULT OnNotify(const NMHDR& header);
+    BOOL OnQueryEndSession() const;
+    void OnEndSession();
+    void OnDestroy();
+
+    void CreateFonts();
+    void CreateControls();
+    HWND CreateChild(const wchar_t* windowClass, const std::u16string& text, DWORD style,
+                     const layout::Rect& place, int id, HFONT font);
+    void AddTooltip(HWND label);
+    int LeftCaptionWidth() const;
+
+    // Called by the cycle's operations (FormControls), on the UI thread.
+    void SetLabelText(HWND label, const std::u16string& text);
+    void ShowCloseButton(bool shown);
+    void JobEnded();
+    void CopyStatus() const;
+    void Close();
+
+    int LabelIndex(HWND label) const;  // 0..8 the value labels, 9 the status; -1 otherwise
+
+    std::array<HWND, design::kItems.size()> valueLabels{};  // cxLabel1..cxLabel9, as numbered
+
+    gdi::Font baseFont, valueFont, registerNumberFont, statusFont;
+    gdi::Brush windowBrush, informationBrush, ruleBrush, panelBrush, panelFrameBrush;
+    Picture logo, emblem;
+    HWND tooltip = nullptr;
+    HACCEL commands = nullptr;
+    layout::FormLayout placed;
+    std::array<std::u16string, design::kItems.size() + 1> texts;  // as LabelIndex numbers them
+    COLORREF statusColour;
+
+    std::unique_ptr<FormControls> controls;
+    std::shared_ptr<app::UiThreadView> view;
+    bool cycleStarted = false;
+    bool cycleSucceeded = false;
+    bool jobEnded = false;
+    bool holdsSessionEnd = false;  // a reason to block the session's end is given
+    bool closing = false;          // closed, hidden until the job ends
+};

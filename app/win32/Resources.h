@@ -1,0 +1,8 @@
+#pragma once
+
+// The resources of the program, shared by the resource script and the code.
+#define IDR_LOGO 101
+#define IDR_EMBLEM 102
+#define IDR_ACCELERATORS 103
+// Commands of the window beside those of its controls.
+#define IDC_COPY_STATUS 201

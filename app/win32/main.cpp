@@ -1,0 +1,65 @@
+#include "Main.h"
+
+#include <commctrl.h>
+#include <windows.h>
+
+#include <exception>
+#include <memory>
+#include <string>
+
+#include "ExitStatus.h"
+#include "SingleRun.h"
+
+namespace {
+
+// The one line the program ever prints: why it could not start. A program
+// with a window has no console; standard error reaches whoever started it
+// with one (a console, a script, a scheduler's log).
+void ReportStartFailure(const char* why) {
+    HANDLE error = GetStdHandle(STD_ERROR_HANDLE);
+    if (error == nullptr || error == INVALID_HANDLE_VALUE) return;
+    const std::string line = std::string("Tolvex Send Data cannot start: ") + why + "\n";
+    DWORD written = 0;
+    WriteFile(error, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
+}
+
+void RunMessageLoop(TForm1& form) {
+    MSG message;
+    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+        if (form.TranslateCommand(message)) continue;
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+}
+
+}  // namespace
+
+// Runs one send cycle in its window and ends when the window closes. The exit
+// status tells a scheduler how it went: 0 when the receipts were sent, 1 when
+// the cycle failed or was cut short by a close, 2 when another run was in
+// progress and this one did nothing.
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+    const SingleRun run;
+    if (run.AnotherRunInProgress()) {
+        RaiseRunningWindow();
+        return exit_status::kAlreadyRunning;
+    }
+
+    const INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_STANDARD_CLASSES | ICC_BAR_CLASSES};
+    InitCommonControlsEx(&controls);
+    std::unique_ptr<TForm1> Form1;
+    try {
+        Form1 = std::make_unique<TForm1>();
+    } catch (const std::exception& failure) {
+        ReportStartFailure(failure.what());
+        return exit_status::kFailedOrClosed;
+    }
+    Form1->Show();
+    RunMessageLoop(*Form1);
+
+    const bool succeeded = Form1->CycleSucceeded();
+    // The window is gone; its job has ended its library calls (an upload is
+    // never cut off) or is waited for here, without a time limit.
+    Form1.reset();
+    return succeeded ? exit_status::kSent : exit_status::kFailedOrClosed;
+}

@@ -1,0 +1,97 @@
+#include <gtest/gtest.h>
+
+#include "TextFitting.h"
+
+namespace {
+
+using fitting::ElideStart;
+using fitting::WrapLines;
+
+// Every code unit 10 pixels wide, the ellipsis too: widths are easy to reckon.
+int TenEach(std::u16string_view text) {
+    return static_cast<int>(text.size()) * 10;
+}
+
+// Surrogate pairs and combining marks count as one glyph of 10 pixels.
+int TenPerGlyph(std::u16string_view text) {
+    int width = 0;
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (fitting::IsCharacterBoundary(text, i)) width += 10;
+    return width;
+}
+
+TEST(text_fitting, value_that_fits_is_kept_whole) {
+    EXPECT_EQ(ElideStart(u"C:\\db", 50, TenEach), u"C:\\db");
+    EXPECT_EQ(ElideStart(u"", 0, TenEach), u"");
+}
+
+TEST(text_fitting, long_value_keeps_its_end_after_an_ellipsis) {
+    EXPECT_EQ(ElideStart(u"C:\\Users\\Kassa\\db", 60, TenEach), u"…sa\\db");
+}
+
+TEST(text_fitting, value_is_never_cut_inside_a_character) {
+    // U+1F600 (a surrogate pair) and "e" with a combining acute accent.
+    const std::u16string text = u"ab\U0001F600e\u0301cd";
+    for (int width = 10; width <= 80; width += 10) {
+        const std::u16string shown = ElideStart(text, width, TenPerGlyph);
+        ASSERT_FALSE(shown.empty());
+        const std::u16string_view rest = std::u16string_view(shown).substr(shown[0] == u'…');
+        EXPECT_TRUE(text.ends_with(rest)) << width;
+        EXPECT_TRUE(fitting::IsCharacterBoundary(text, text.size() - rest.size())) << width;
+        EXPECT_LE(TenPerGlyph(shown), std::max(width, 10)) << width;
+    }
+}
+
+TEST(text_fitting, lines_break_after_blanks_and_at_line_feeds) {
+    const std::vector<std::u16string> expected{u"one two", u"three", u"four"};
+    EXPECT_EQ(WrapLines(u"one two three\r\nfour", 80, 5, TenEach).lines, expected);
+    EXPECT_EQ(WrapLines(u"one two   three\nfour", 80, 5, TenEach).lines, expected);
+}
+
+TEST(text_fitting, word_longer_than_a_line_breaks_inside) {
+    const std::vector<std::u16string> expected{u"abcd", u"efgh", u"ij"};
+    EXPECT_EQ(WrapLines(u"abcdefghij", 40, 5, TenEach).lines, expected);
+    // Narrower than one glyph: still one glyph a line, so the text ends.
+    EXPECT_EQ(WrapLines(u"ab", 5, 5, TenEach).lines, (std::vector<std::u16string>{u"a", u"b"}));
+}
+
+TEST(text_fitting, text_beyond_the_last_line_ends_it_with_an_ellipsis) {
+    // The last line holds as much as fits beside the ellipsis.
+    EXPECT_EQ(WrapLines(u"one two three four five", 80, 2, TenEach).lines,
+              (std::vector<std::u16string>{u"one two", u"three f…"}));
+    EXPECT_EQ(WrapLines(u"one two threefourfive six", 80, 2, TenEach).lines,
+              (std::vector<std::u16string>{u"one two", u"threefo…"}));
+    // Blanks before the ellipsis are dropped.
+    EXPECT_EQ(WrapLines(u"one two three  four", 80, 2, TenEach).lines,
+              (std::vector<std::u16string>{u"one two", u"three…"}));
+    // A line feed after the last visible line counts as more text.
+    EXPECT_EQ(WrapLines(u"a\nb\nc", 80, 2, TenEach).lines,
+              (std::vector<std::u16string>{u"a", u"b…"}));
+}
+
+TEST(text_fitting, text_that_fits_has_no_ellipsis) {
+    EXPECT_EQ(WrapLines(u"one two three", 80, 2, TenEach).lines,
+              (std::vector<std::u16string>{u"one two", u"three"}));
+    EXPECT_TRUE(WrapLines(u"", 80, 2, TenEach).lines.empty());
+    EXPECT_FALSE(WrapLines(u"one two three", 80, 2, TenEach).cut);
+    // Its own "…" at the end is no sign of a cut.
+    EXPECT_FALSE(WrapLines(u"one…", 80, 1, TenEach).cut);
+    EXPECT_TRUE(WrapLines(u"one two three", 80, 1, TenEach).cut);
+}
+
+TEST(text_fitting, huge_text_is_laid_out_by_few_measures) {
+    const std::u16string huge(1'000'000, u'x');
+    int measures = 0;
+    const auto counting = [&](std::u16string_view text) {
+        ++measures;
+        return TenEach(text);
+    };
+    const auto [lines, cut] = WrapLines(huge, 600, 2, counting);
+    EXPECT_TRUE(cut);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].size(), 60u);
+    EXPECT_EQ(lines[1], std::u16string(59, u'x') + u"…");
+    EXPECT_LT(measures, 200);
+}
+
+}  // namespace

@@ -1,0 +1,176 @@
+// The real window running real send cycles against the stand-in PosAPI.dll:
+// what the user sees at the end of each scenario, and the window's lifecycle.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <memory>
+#include <string>
+
+#include "FormDesign.h"
+#include "Main.h"
+#include "ScenarioOutcomes.h"
+#include "StandInControl.h"
+#include "WindowTestSupport.h"
+
+namespace {
+
+using Functions = std::vector<std::string>;
+const Functions kOneCycle{"checkApi", "getInformation", "sendData"};
+constexpr COLORREF kRed = RGB(255, 0, 0);
+using scenario_outcomes::kSent;
+const char16_t kNormal[] = u"Хэвийн";
+
+using scenario_outcomes::Outcome;
+
+// The scenarios that both windows are tried with, and the slower ones.
+std::vector<Outcome> AllScenarios() {
+    std::vector<Outcome> all(std::begin(scenario_outcomes::kOutcomes),
+                             std::end(scenario_outcomes::kOutcomes));
+    all.push_back({"healthy", true, kSent, false, true, {kNormal, kNormal, kNormal}});
+    all.push_back({"slow-upload", true, kSent, false, true, {kNormal, kNormal, kNormal}});
+    return all;
+}
+
+std::string NameOf(const ::testing::TestParamInfo<Outcome>& info) {
+    std::string name = info.param.scenario;
+    for (char& c : name)
+        if (c == '-') c = '_';
+    return name;
+}
+
+class Cycle {
+public:
+    explicit Cycle(testing_standin::StandInControl library) : library(std::move(library)) {
+        form = std::make_unique<TForm1>();
+        form->Show();
+    }
+    // Until the window closed itself or shows its close button.
+    bool WaitForOutcome() {
+        return PumpUntil(
+            [&] { return !IsWindow(form->Handle()) || IsWindowVisible(form->btnClose); });
+    }
+
+    testing_standin::StandInControl library;
+    std::unique_ptr<TForm1> form;
+};
+
+class Scenario : public ::testing::TestWithParam<Outcome> {};
+
+TEST_P(Scenario, EndsAsTheUserShouldSeeIt) {
+    const Outcome& expected = GetParam();
+    Cycle cycle{testing_standin::StandInControl(expected.scenario)};
+    TForm1& form = *cycle.form;
+    ASSERT_TRUE(cycle.WaitForOutcome());
+
+    EXPECT_EQ(!IsWindow(form.Handle()), expected.closes);
+    EXPECT_EQ(form.CycleSucceeded(), expected.closes);
+    EXPECT_FALSE(form.ActivityIndicator1->Active());
+    ASSERT_TRUE(form.LTask);
+    EXPECT_EQ(form.LTask->Cancelled(), expected.closes) << "marked only on success";
+
+    const std::u16string& status = form.FullText(form.lblStatus);
+    if (expected.status) {
+        EXPECT_EQ(status, expected.status);
+    } else {
+        EXPECT_FALSE(status.empty());
+        EXPECT_NE(status, design::kWaitingText);
+    }
+    EXPECT_EQ(form.StatusColour() == kRed, expected.red);
+
+    for (HWND label :
+         {form.cxLabel1, form.cxLabel2, form.cxLabel3, form.cxLabel4, form.cxLabel8, form.cxLabel9})
+        EXPECT_EQ(!form.FullText(label).empty(), expected.informationShown);
+    if (expected.informationShown) {
+        EXPECT_EQ(form.FullText(form.cxLabel1), u"5012345");
+        EXPECT_EQ(form.FullText(form.cxLabel3), u"100004217");
+        EXPECT_EQ(form.FullText(form.cxLabel9), u"4963");
+        EXPECT_EQ(form.FullText(form.cxLabel8), u"C:\\Users\\Kassa\\AppData\\Roaming\\PosAPI\\db");
+    }
+    const HWND health[] = {form.cxLabel5, form.cxLabel6, form.cxLabel7};
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(form.FullText(health[i]), expected.health[i] ? expected.health[i] : u"") << i;
+
+    if (!expected.closes) {
+        EXPECT_TRUE(IsWindowVisible(form.Handle()));
+        EXPECT_EQ(RectIn(form.Handle(), form.lblStatus), (layout::Rect{0, 189, 531, 44}));
+    }
+    cycle.form.reset();  // waits for the job
+    EXPECT_EQ(cycle.library.CalledFunctions(), kOneCycle);
+}
+
+INSTANTIATE_TEST_SUITE_P(Window, Scenario, ::testing::ValuesIn(AllScenarios()), NameOf);
+
+TEST(WindowLifecycle, OneCycleOnOneWorkerThreadHoweverOftenActivated) {
+    Cycle cycle{testing_standin::StandInControl("upload-refused")};
+    ASSERT_TRUE(cycle.WaitForOutcome());
+    const PoolTask* task = cycle.form->LTask.get();
+    const std::u16string status = cycle.form->FullText(cycle.form->lblStatus);
+
+    // Another window takes the focus, then this one gets it back.
+    HWND other = CreateWindowExW(0, L"STATIC", L"other", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0,
+                                 200, 100, nullptr, nullptr, nullptr, nullptr);
+    SetForegroundWindow(other);
+    PumpFor(100);
+    SetForegroundWindow(cycle.form->Handle());
+    SendMessageW(cycle.form->Handle(), WM_ACTIVATE, WA_ACTIVE, 0);
+    PumpFor(100);
+    DestroyWindow(other);
+
+    EXPECT_EQ(cycle.form->LTask.get(), task);
+    EXPECT_TRUE(IsWindowVisible(cycle.form->btnClose));
+    EXPECT_EQ(cycle.form->FullText(cycle.form->lblStatus), status);
+    cycle.form.reset();
+    const auto calls = cycle.library.Calls();
+    ASSERT_EQ(cycle.library.CalledFunctions(), kOneCycle);
+    EXPECT_EQ(calls[0].thread, calls[1].thread);
+    EXPECT_EQ(calls[1].thread, calls[2].thread);
+    EXPECT_NE(calls[0].thread, testing_standin::ThisThreadId()) << "never on the UI thread";
+}
+
+TEST(WindowLifecycle, CloseButtonClosesTheWindowAfterAFailedCycle) {
+    Cycle cycle{testing_standin::StandInControl("upload-refused")};
+    ASSERT_TRUE(cycle.WaitForOutcome());
+    SendMessageW(cycle.form->btnClose, BM_CLICK, 0, 0);
+    EXPECT_TRUE(PumpUntil([&] { return !IsWindow(cycle.form->Handle()); }, 5000));
+    EXPECT_FALSE(cycle.form->CycleSucceeded());
+}
+
+// Closed by the system while the upload runs: the window goes from the screen
+// at once, the upload is not cut off, and the job touches nothing of it.
+TEST(WindowLifecycle, CloseDuringTheUploadLetsItFinish) {
+    Cycle cycle{testing_standin::StandInControl::WithFile(
+        R"({"sendData": {"reply": {"success": true}, "delayMs": 1500}})")};
+    ASSERT_TRUE(PumpUntil([&] { return cycle.library.CalledFunctions().size() == 3; }));
+    PostMessageW(cycle.form->Handle(), WM_CLOSE, 0, 0);
+    PumpFor(50);
+    EXPECT_FALSE(IsWindowVisible(cycle.form->Handle())) << "gone from the screen at once";
+    EXPECT_TRUE(cycle.form->JobRunning());
+    EXPECT_TRUE(PumpUntil([&] { return !IsWindow(cycle.form->Handle()); }));
+    EXPECT_TRUE(cycle.form->LTask->Finished());
+    EXPECT_FALSE(cycle.form->CycleSucceeded()) << "the job told the closed window nothing";
+    EXPECT_EQ(cycle.form->FullText(cycle.form->lblStatus), design::kWaitingText);
+}
+
+// An ending session is refused while the upload runs;
+// once it ends anyway, the window waits for the upload to return.
+TEST(WindowLifecycle, SessionEndWaitsForTheUpload) {
+    Cycle cycle{testing_standin::StandInControl::WithFile(
+        R"({"sendData": {"reply": {"success": true}, "delayMs": 1500}})")};
+    ASSERT_TRUE(PumpUntil([&] { return cycle.library.CalledFunctions().size() == 3; }));
+    HWND window = cycle.form->Handle();
+    // (Wine has no ShutdownBlockReasonQuery to read the reason back.)
+    EXPECT_EQ(SendMessageW(window, WM_QUERYENDSESSION, 0, 0), FALSE);
+
+    SendMessageW(window, WM_ENDSESSION, TRUE, 0);
+    EXPECT_TRUE(cycle.form->LTask->Finished()) << "the upload returned before the session ends";
+    EXPECT_FALSE(IsWindow(window));
+}
+
+TEST(WindowLifecycle, SessionMayEndOnceTheCycleFailed) {
+    Cycle cycle{testing_standin::StandInControl("upload-refused")};
+    ASSERT_TRUE(cycle.WaitForOutcome());
+    ASSERT_TRUE(PumpUntil([&] { return !cycle.form->JobRunning(); }));
+    EXPECT_EQ(SendMessageW(cycle.form->Handle(), WM_QUERYENDSESSION, 0, 0), TRUE);
+}
+
+}  // namespace

@@ -1,0 +1,260 @@
+// The real window under Wine: its frame, every control's place, caption and
+// font, and how it shows the texts that real terminals send.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <iostream>
+#include <memory>
+#include <string>
+
+#include "DisplayText.h"
+#include "FormDesign.h"
+#include "Main.h"
+#include "Resources.h"
+#include "StandInControl.h"
+#include "UiThreadView.h"
+#include "WindowTestSupport.h"
+
+namespace {
+
+using layout::Rect;
+
+LOGFONTW FontOf(HWND control) {
+    LOGFONTW font{};
+    const auto handle = reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0));
+    EXPECT_NE(handle, nullptr);
+    GetObjectW(handle, sizeof font, &font);
+    return font;
+}
+
+// The face the system really draws a control's font with.
+std::wstring DrawnFace(HWND control) {
+    HDC dc = GetDC(control);
+    HGDIOBJ before =
+        SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)));
+    wchar_t face[LF_FACESIZE] = {};
+    GetTextFaceW(dc, LF_FACESIZE, face);
+    SelectObject(dc, before);
+    ReleaseDC(control, dc);
+    return face;
+}
+
+void ExpectFont(HWND control, const design::Font& designed) {
+    const LOGFONTW font = FontOf(control);
+    EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(font.lfFaceName)), designed.face);
+    EXPECT_EQ(font.lfHeight, -designed.pixelHeight) << "the character height in pixels";
+    EXPECT_EQ(font.lfWeight >= FW_BOLD, designed.bold);
+    EXPECT_EQ(font.lfUnderline != 0, designed.underline);
+}
+
+int TextWidth(HWND control, const std::u16string& text) {
+    HDC dc = GetDC(control);
+    HGDIOBJ before =
+        SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)));
+    SIZE size{};
+    GetTextExtentPoint32W(dc, reinterpret_cast<const wchar_t*>(text.c_str()),
+                          static_cast<int>(text.size()), &size);
+    SelectObject(dc, before);
+    ReleaseDC(control, dc);
+    return size.cx;
+}
+
+// The window shown, its cycle held in its first library call, so that what
+// the window was made with stays in view.
+class Window : public ::testing::Test {
+protected:
+    void SetUp() override {
+        form = std::make_unique<TForm1>();
+        // Before the show, and right after it, before any update was delivered.
+        for (HWND label : Values()) EXPECT_TRUE(TextOf(label).empty());
+        form->Show();
+        for (HWND label : Values()) EXPECT_TRUE(form->FullText(label).empty());
+        PumpFor(100);
+    }
+    void TearDown() override { form.reset(); }
+
+    std::array<HWND, 9> Values() const {
+        return {form->cxLabel1, form->cxLabel2, form->cxLabel3, form->cxLabel4, form->cxLabel5,
+                form->cxLabel6, form->cxLabel7, form->cxLabel8, form->cxLabel9};
+    }
+    Rect Place(HWND control) const { return RectIn(form->Handle(), control); }
+    void SetStatus(const std::u16string& text) {
+        form->View()->SetStatusText(text);  // as the job does, from the UI thread here
+        PumpFor(50);
+    }
+
+    testing_standin::StandInControl library = testing_standin::StandInControl::WithFile(
+        R"({"checkApi": {"reply": {"success": true}, "delayMs": 1500}})");
+    std::unique_ptr<TForm1> form;
+};
+
+TEST_F(Window, FrameIsASmallCaptionToolWindowWithoutButtons) {
+    HWND window = form->Handle();
+    wchar_t className[64] = {};
+    GetClassNameW(window, className, 64);
+    EXPECT_STREQ(className, L"TForm1");
+    EXPECT_EQ(TextOf(window), design::kCaption);
+
+    const auto style = static_cast<DWORD>(GetWindowLongPtrW(window, GWL_STYLE));
+    const auto exStyle = static_cast<DWORD>(GetWindowLongPtrW(window, GWL_EXSTYLE));
+    EXPECT_EQ(style & WS_CAPTION, static_cast<DWORD>(WS_CAPTION));
+    EXPECT_FALSE(style & WS_SYSMENU) << "no system menu, so no caption buttons";
+    EXPECT_FALSE(style & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX));
+    EXPECT_FALSE(style & WS_THICKFRAME) << "not resizable";
+    EXPECT_TRUE(exStyle & WS_EX_TOOLWINDOW);
+    EXPECT_TRUE(exStyle & WS_EX_APPWINDOW) << "its own taskbar button";
+
+    RECT client;
+    GetClientRect(window, &client);
+    EXPECT_EQ(client.right, 612);
+    EXPECT_EQ(client.bottom, 233);
+    ExpectFont(window, design::kBaseFont);
+}
+
+TEST_F(Window, FrameSitsInTheWorkAreaCorner) {
+    RECT workArea, frame;
+    ASSERT_TRUE(SystemParametersInfoW(SPI_GETWORKAREA, 0, &workArea, 0));
+    GetWindowRect(form->Handle(), &frame);
+    EXPECT_EQ(frame.right, workArea.right);
+    EXPECT_EQ(frame.bottom, workArea.bottom);
+}
+
+TEST_F(Window, InformationBandPlacesEachItemInItsGroup) {
+    const Rect separator = form->Layout().separator;
+    EXPECT_EQ(separator.top, 10);
+    EXPECT_EQ(separator.height, 106);
+    EXPECT_EQ(separator.width, 1);
+    const int rows[] = {10, 33, 56, 79, 102};
+    int row[2] = {0, 0};
+    for (std::size_t i = 0; i < design::kItems.size(); ++i) {
+        const design::Item& item = design::kItems[i];
+        SCOPED_TRACE(item.valueName);
+        const bool left = item.group == design::Group::Left;
+        const HWND caption = form->captions[i];
+        const HWND value = form->ValueLabel(item.value);
+        const Rect valuePlace = Place(value);
+        const Rect captionPlace = Place(caption);
+        const int top = rows[row[left ? 0 : 1]++];
+
+        EXPECT_EQ(valuePlace.top, top);
+        EXPECT_EQ(valuePlace.height, 14);
+        EXPECT_EQ(valuePlace.width, left ? 142 : 141);
+        if (left) {
+            EXPECT_EQ(captionPlace.left, 6);
+            EXPECT_EQ(valuePlace.Right() + 5, separator.left);
+            // The left group is as wide as its items: no caption is cut.
+            EXPECT_GE(captionPlace.width, TextWidth(caption, item.caption));
+        } else {
+            EXPECT_EQ(captionPlace.left, separator.Right() + 5);
+            EXPECT_EQ(valuePlace.Right(), 606) << "right values keep to the group's right edge";
+        }
+        EXPECT_EQ(captionPlace.Right() + 3, valuePlace.left);
+        EXPECT_EQ(captionPlace.top, top);
+        EXPECT_EQ(captionPlace.height, 14);
+
+        EXPECT_EQ(TextOf(caption), item.caption);
+        ExpectFont(caption, design::kBaseFont);
+        ExpectFont(value, design::ValueFont(item.value));
+        // Texts are never read for mnemonics.
+        EXPECT_TRUE(GetWindowLongPtrW(caption, GWL_STYLE) & SS_NOPREFIX);
+        EXPECT_TRUE(GetWindowLongPtrW(value, GWL_STYLE) & SS_NOPREFIX);
+    }
+    EXPECT_TRUE(FontOf(form->cxLabel1).lfUnderline);
+}
+
+TEST_F(Window, PictureAndStatusBandsKeepTheirDesign) {
+    EXPECT_EQ(Place(form->Image2), (Rect{1, 129, 56, 56}));
+    EXPECT_EQ(Place(form->ActivityIndicator1->Handle()), (Rect{77, 129, 453, 56}));
+    EXPECT_EQ(Place(form->Image4), (Rect{550, 126, 61, 62}));
+    EXPECT_TRUE(form->ActivityIndicator1->Active()) << "the cycle runs";
+
+    EXPECT_EQ(Place(form->lblStatus), (Rect{0, 189, 612, 44}));
+    EXPECT_FALSE(IsWindowVisible(form->btnClose));
+    EXPECT_EQ(Place(form->btnClose), (Rect{534, 196, 75, 30}));
+    EXPECT_EQ(TextOf(form->btnClose), design::kCloseCaption);
+    ExpectFont(form->lblStatus, design::kStatusFont);
+    EXPECT_EQ(form->FullText(form->lblStatus), design::kWaitingText);
+    EXPECT_EQ(form->StatusColour(), GetSysColor(COLOR_WINDOWTEXT));
+
+    // What Wine (or Windows) draws the designed faces with, for the log.
+    std::wcout << L"[ fonts    ] Tahoma drawn with " << DrawnFace(form->captions[0])
+               << L", Segoe UI drawn with " << DrawnFace(form->lblStatus) << std::endl;
+}
+
+// Failure messages of every length keep the bands as designed: the status
+// text wraps in its band, ends with "…" where it does not fit, and stays
+// whole in its tooltip and on the clipboard.
+TEST_F(Window, LongStatusTextsKeepTheLayoutAndStayReachable) {
+    form->View()->ShowCloseButton();
+    PumpFor(20);
+    const std::u16string word = u"Баримт илгээх үед алдаа гарлаа: ";
+    std::u16string threeLines, thousand;
+    for (int i = 0; i < 6; ++i) threeLines += word;
+    while (thousand.size() < 1000) thousand += word;
+    thousand.resize(1000);
+    const std::u16string huge(10'000'000, u'ж');
+
+    for (const std::u16string& text : {std::u16string(u"Нэг мөр."), threeLines, thousand, huge}) {
+        SCOPED_TRACE(text.size());
+        SetStatus(text);
+        EXPECT_EQ(Place(form->lblStatus), (Rect{0, 189, 531, 44}));
+        EXPECT_EQ(Place(form->btnClose), (Rect{534, 196, 75, 30}));
+        EXPECT_TRUE(IsWindowVisible(form->btnClose));
+        EXPECT_EQ(Place(form->Image2), (Rect{1, 129, 56, 56}));
+
+        const fitting::Lines shown = form->ShownLines(form->lblStatus);
+        ASSERT_FALSE(shown.lines.empty());
+        EXPECT_LE(shown.lines.size(), 2u) << "two lines of 16 pixels fill the 44-pixel band";
+        const bool fits = text.size() < 40;
+        EXPECT_EQ(shown.cut, !fits);
+        if (!fits) {
+            EXPECT_TRUE(shown.lines.back().ends_with(u"…"));
+        }
+        for (const std::u16string& line : shown.lines)
+            EXPECT_LE(TextWidth(form->lblStatus, line), 531 - design::kStatusTextMargins.left - design::kStatusTextMargins.right);
+
+        const std::u16string whole = display::Bounded(text);
+        EXPECT_EQ(form->FullText(form->lblStatus), whole);
+        EXPECT_LE(whole.size(), display::kDisplayLimit + 1);
+        SendMessageW(form->Handle(), WM_COMMAND, MAKEWPARAM(IDC_COPY_STATUS, 1), 0);
+        ASSERT_TRUE(OpenClipboard(form->Handle()));
+        const HANDLE data = GetClipboardData(CF_UNICODETEXT);
+        ASSERT_NE(data, nullptr);
+        EXPECT_EQ(std::u16string(static_cast<const char16_t*>(GlobalLock(data))), whole);
+        GlobalUnlock(data);
+        CloseClipboard();
+    }
+}
+
+TEST_F(Window, TextsAreShownAsSentNeverInterpreted) {
+    const std::u16string texts[] = {u"&Save && <b>bold</b> %s \\n", u"<img src=\"/dev/zero\">"};
+    for (const std::u16string& text : texts) {
+        SetStatus(text);
+        EXPECT_EQ(form->ShownLines(form->lblStatus).lines, std::vector<std::u16string>{text});
+        form->View()->SetValueLabel(cycle::ValueLabel::cxLabel2, text);
+        PumpFor(20);
+        EXPECT_EQ(TextOf(form->cxLabel2), text);
+    }
+    EXPECT_TRUE(GetWindowLongPtrW(form->lblStatus, GWL_STYLE) & SS_NOPREFIX);
+}
+
+TEST_F(Window, LongValueKeepsItsEndAndItsLabelsSize) {
+    const std::u16string path = u"C:\\Users\\Kassa\\AppData\\Roaming\\PosAPI\\db";
+    form->View()->SetValueLabel(cycle::ValueLabel::cxLabel8, path);
+    form->View()->SetValueLabel(cycle::ValueLabel::cxLabel2, u"001");
+    PumpFor(20);
+
+    const fitting::Lines shown = form->ShownLines(form->cxLabel8);
+    ASSERT_EQ(shown.lines.size(), 1u);
+    EXPECT_TRUE(shown.cut);
+    EXPECT_TRUE(shown.lines[0].starts_with(u"…"));
+    EXPECT_TRUE(path.ends_with(shown.lines[0].substr(1)));
+    EXPECT_LE(TextWidth(form->cxLabel8, shown.lines[0]), 141);
+    EXPECT_EQ(form->FullText(form->cxLabel8), path) << "the tooltip's text";
+    EXPECT_EQ(Place(form->cxLabel8).width, 141);
+
+    EXPECT_FALSE(form->ShownLines(form->cxLabel2).cut);
+    EXPECT_EQ(form->ShownLines(form->cxLabel2).lines[0], u"001");
+}
+
+}  // namespace
