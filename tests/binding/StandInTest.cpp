@@ -45,7 +45,10 @@ TEST(StandIn, LogsEachCallsStartAndNormalReturn) {
     const auto control = StandInControl::WithFile(
         R"({"getInformation": {"fault": "throw", "message": "no"}, "sendData": {"fault": "null"}})");
     checkApi();
-    EXPECT_THROW(getInformation(), std::runtime_error);
+    // Through the guard: on 32-bit Windows the stand-in's exception leaves it
+    // as a foreign library's does, which only the guard turns into a failure.
+    std::u16string failure;
+    EXPECT_FALSE(posapi::CallGetInformation(failure));
     EXPECT_EQ(sendData(), nullptr);
     const auto calls = control.Calls();
     ASSERT_EQ(calls.size(), 3u);
@@ -94,7 +97,7 @@ TEST(StandIn, FaultsThatAnswerGiveTheUsualReplyUnlessTold) {
     const auto control = StandInControl::WithFile(
         R"({"checkApi": {"fault": "sigpipe", "reply": {"success": false}},
             "sendData": {"fault": "unterminated"}})");
-    const BrokenPipesIgnored ignored;
+    [[maybe_unused]] const BrokenPipesIgnored ignored;
     EXPECT_EQ(std::u16string(checkApi()), u"{\"success\": false}");
     EXPECT_EQ(std::u16string(sendData(), kUploadSent.size()), kUploadSent);
 }
@@ -102,14 +105,11 @@ TEST(StandIn, FaultsThatAnswerGiveTheUsualReplyUnlessTold) {
 TEST(StandIn, ScenarioFileRefusesAReplyBesideAFaultThatGivesNone) {
     const auto control =
         StandInControl::WithFile(R"({"sendData": {"fault": "abort", "reply": {"success": true}}})");
-    try {
-        sendData();
-        ADD_FAILURE() << "no failure";
-    } catch (const std::runtime_error& e) {
-        EXPECT_NE(std::string(e.what()).find("expected either a reply or the fault 'abort'"),
-                  std::string::npos)
-            << e.what();
-    }
+    // Through the guard, which gives the stand-in's exception as a message on
+    // every platform.
+    std::u16string failure;
+    EXPECT_FALSE(posapi::CallSendData(failure));
+    EXPECT_NE(failure.find(u"expected either a reply or the fault 'abort'"), std::u16string::npos);
 }
 
 TEST_F(StandInDeathTest, AbortEndsTheProcess) {
@@ -146,7 +146,7 @@ TEST_F(StandInDeathTest, SigpipeIsRaisedOnTheCallingThread) {
 // ignored; on Windows always), the call answers.
 TEST(StandIn, SigpipeSurvivedTheCallAnswers) {
     const StandInControl control("sigpipe");
-    const BrokenPipesIgnored ignored;
+    [[maybe_unused]] const BrokenPipesIgnored ignored;
     EXPECT_EQ(std::u16string(sendData()), kUploadSent);
     EXPECT_TRUE(control.Calls().at(0).returned);
 }
