@@ -13,8 +13,8 @@
 
 #include "DateDetection.h"
 #include "Failure.h"
+#include "MessageText.h"
 #include "NumberText.h"
-#include "Utf16.h"
 
 namespace posapi {
 namespace {
@@ -108,14 +108,7 @@ std::from_chars_result ParseDouble(const NumberToken& n, double& value) {
 
 std::string Describe(const char16_t* at, const char16_t* end) {
     if (at == end) return "the end of the text";
-    const char16_t c = *at;
-    if (c < 0x20 || c == 0x7F || (c >= 0xD800 && c <= 0xDFFF)) {
-        static constexpr char kHex[] = "0123456789ABCDEF";
-        std::string code = "U+";
-        for (int shift = 12; shift >= 0; shift -= 4) code.push_back(kHex[(c >> shift) & 0xF]);
-        return code;
-    }
-    return "'" + Utf16ToUtf8(std::u16string_view(at, 1)) + "'";
+    return message_text::Character(std::u16string_view(at, static_cast<std::size_t>(end - at)));
 }
 
 class Reader {
