@@ -56,17 +56,20 @@ bool IsInvisible(char32_t c) {
 
 std::string CodeOf(char32_t c) {
     static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string digits;
+    std::string code = "U+";
     for (int shift = 20; shift >= 0; shift -= 4)
-        if (shift < 16 || (c >> shift) != 0) digits.push_back(kHex[(c >> shift) & 0xF]);
-    return "U+" + digits;
+        if (shift < 16 || (c >> shift) != 0) code.push_back(kHex[(c >> shift) & 0xF]);
+    return code;
 }
 
 std::string Character(std::u16string_view text) {
     const std::u16string_view character = text.substr(0, UnitsOfFirst(text));
     const char32_t c = CodePoint(character);
     if (IsInvisible(c)) return CodeOf(c);
-    return "'" + Utf16ToUtf8(character) + "'";
+    // Appended, not joined with +, which GCC 12's optimiser misreads as overlapping copies.
+    std::string quoted = "'";
+    quoted.append(Utf16ToUtf8(character)).push_back('\'');
+    return quoted;
 }
 
 std::string Quoted(std::u16string_view text, std::size_t limit) {
@@ -77,10 +80,13 @@ std::string Quoted(std::u16string_view text, std::size_t limit) {
         if (taken + units > limit) break;
         const std::u16string_view character = text.substr(taken, units);
         const char32_t c = CodePoint(character);
-        out += IsInvisible(c) ? "<" + CodeOf(c) + ">" : Utf16ToUtf8(character);
+        if (IsInvisible(c))
+            out.append("<").append(CodeOf(c)).append(">");
+        else
+            out.append(Utf16ToUtf8(character));
         taken += units;
     }
-    return out + (taken < text.size() ? "...\"" : "\"");
+    return out.append(taken < text.size() ? "...\"" : "\"");
 }
 
 }  // namespace posapi::message_text

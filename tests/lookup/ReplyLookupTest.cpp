@@ -106,6 +106,26 @@ TEST(reply_lookup, every_prefix_of_a_reply_gives_a_value_or_a_failure) {
     EXPECT_EQ(GetJsonValue(reply, u"network.\"message\""), JsonValue(u"Сүлжээ А\n\"x\""));
 }
 
+// The reader keeps its own stack: a million levels on a thread of its own, as
+// the lookup runs on a pool thread, neither overflow its stack nor fail.
+TEST(reply_lookup, nesting_a_million_levels_deep_is_read_on_a_pool_thread) {
+    constexpr std::size_t kDepth = 1'000'000;
+    std::u16string arrays = u"{\"a\":1,\"b\":";
+    arrays.append(kDepth, u'[').append(kDepth, u']') += u'}';
+    std::u16string objects;
+    for (std::size_t i = 0; i < kDepth; ++i) objects += u"{\"a\":";
+    objects += u"2";
+    objects.append(kDepth, u'}');
+    JsonValue first, second;
+    std::thread reader([&] {
+        first = GetJsonValue(arrays, u"a");
+        second = GetJsonValue(objects, u"a.a.a");
+    });
+    reader.join();
+    EXPECT_EQ(first, JsonValue(u"1"));
+    EXPECT_EQ(second, JsonValue());
+}
+
 TEST(reply_lookup, lookups_on_several_threads_at_once_agree) {
     const JsonValue lastSent = GetJsonValue(kCheckReply, u"lastSent");
     const JsonValue rate = GetJsonValue(kCheckReply, u"rate");
