@@ -24,4 +24,9 @@ wineserver -p 2>/dev/null || true
 if [ ! -f "$marker" ]; then
     wine wineboot -i
     echo "$wines" >"$marker"
+else
+    # Start Wine's own services (services.exe, winedevice, ...) here, where
+    # their output goes nowhere: started by the first test they would keep
+    # its output pipe, and CTest would wait for it until the run ends.
+    wine cmd /c exit
 fi
