@@ -1,7 +1,6 @@
 #include "NumberText.h"
 
 #include <charconv>
-#include <cstdlib>
 #include <string_view>
 
 namespace posapi {
@@ -29,7 +28,12 @@ std::u16string FormatNumber(double x, char16_t decimalSeparator) {
     for (std::size_t i = mantissaBegin; i < e; ++i)
         if (text[i] != '.') digits.push_back(text[i]);
     while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
-    const int exponent = std::atoi(text.data() + e + 1);
+    // Read within the text: the buffer holds no NUL after it, and what lies
+    // beyond is left over from before (atoi read it as more exponent digits).
+    int exponent = 0;
+    const char* exponentBegin = text.data() + e + 1;
+    if (*exponentBegin == '+') ++exponentBegin;
+    std::from_chars(exponentBegin, end, exponent);
 
     std::u16string out;
     if (negative) out.push_back(u'-');
