@@ -94,7 +94,7 @@ TEST(StandIn, FaultsThatAnswerGiveTheUsualReplyUnlessTold) {
     const auto control = StandInControl::WithFile(
         R"({"checkApi": {"fault": "sigpipe", "reply": {"success": false}},
             "sendData": {"fault": "unterminated"}})");
-    const BrokenPipesIgnored ignored;
+    [[maybe_unused]] const BrokenPipesIgnored ignored;
     EXPECT_EQ(std::u16string(checkApi()), u"{\"success\": false}");
     EXPECT_EQ(std::u16string(sendData(), kUploadSent.size()), kUploadSent);
 }
@@ -146,7 +146,7 @@ TEST_F(StandInDeathTest, SigpipeIsRaisedOnTheCallingThread) {
 // ignored; on Windows always), the call answers.
 TEST(StandIn, SigpipeSurvivedTheCallAnswers) {
     const StandInControl control("sigpipe");
-    const BrokenPipesIgnored ignored;
+    [[maybe_unused]] const BrokenPipesIgnored ignored;
     EXPECT_EQ(std::u16string(sendData()), kUploadSent);
     EXPECT_TRUE(control.Calls().at(0).returned);
 }
