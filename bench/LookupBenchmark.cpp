@@ -1,6 +1,7 @@
 // GetJsonValue against a yardstick: RapidJSON parsing the same UTF-16 reply
-// into its DOM and looking up the same member. Both on a typical check reply
-// and on a 1 MB information reply whose looked-up member comes last.
+// into its DOM and looking up the same member. On a typical check reply, on a
+// 1 MB information reply whose looked-up member comes last, and on a reply
+// nested a million levels deep.
 #include <benchmark/benchmark.h>
 #include <rapidjson/document.h>
 
@@ -90,6 +91,35 @@ void Ours_LargeReplyWithLineBreaks(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * reply.size() * sizeof(char16_t));
 }
 
+// A reply nested a million levels deep: the reader keeps its own stack, a bit
+// a level. RapidJSON's iterative parser is the yardstick that also survives
+// such depth (its default parser recurses).
+const std::u16string& DeepReply() {
+    static const std::u16string reply = [] {
+        constexpr std::size_t kDepth = 1'000'000;
+        std::u16string text = u"{\"a\":1,\"b\":";
+        text.append(kDepth, u'[').append(kDepth, u']') += u'}';
+        return text;
+    }();
+    return reply;
+}
+
+void Ours_DeepReply(benchmark::State& state) {
+    const std::u16string& reply = DeepReply();
+    for (auto _ : state) benchmark::DoNotOptimize(posapi::GetJsonValue(reply, u"a"));
+    state.SetBytesProcessed(state.iterations() * reply.size() * sizeof(char16_t));
+}
+
+void RapidJson_DeepReply(benchmark::State& state) {
+    const std::u16string& reply = DeepReply();
+    for (auto _ : state) {
+        Document document;
+        document.Parse<rapidjson::kParseIterativeFlag>(reply.c_str());
+        benchmark::DoNotOptimize(document.FindMember(u"a")->value.GetInt());
+    }
+    state.SetBytesProcessed(state.iterations() * reply.size() * sizeof(char16_t));
+}
+
 }  // namespace
 
 BENCHMARK(Ours_CheckReply);
@@ -97,5 +127,7 @@ BENCHMARK(RapidJson_CheckReply);
 BENCHMARK(Ours_LargeReply)->Unit(benchmark::kMillisecond);
 BENCHMARK(RapidJson_LargeReply)->Unit(benchmark::kMillisecond);
 BENCHMARK(Ours_LargeReplyWithLineBreaks)->Unit(benchmark::kMillisecond);
+BENCHMARK(Ours_DeepReply)->Unit(benchmark::kMillisecond);
+BENCHMARK(RapidJson_DeepReply)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

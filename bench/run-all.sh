@@ -151,7 +151,8 @@ lookup_csv=$work/lookup.csv
     --benchmark_format=csv 2>/dev/null >"$lookup_csv"
 median_of() { awk -F, -v n="\"$1_median\"" '$1 == n { print $4, $5 }' "$lookup_csv"; }
 for pair in "check reply:CheckReply:CheckReply" "1 MB reply:LargeReply:LargeReply" \
-    "1 MB reply, CR LF breaks:LargeReplyWithLineBreaks:LargeReply"; do
+    "1 MB reply, CR LF breaks:LargeReplyWithLineBreaks:LargeReply" \
+    "1,000,000 levels deep:DeepReply:DeepReply"; do
     IFS=: read -r label ours_name theirs_name <<<"$pair"
     read -r ours unit <<<"$(median_of "Ours_$ours_name")"
     read -r theirs _ <<<"$(median_of "RapidJson_$theirs_name")"

@@ -11,6 +11,8 @@ namespace {
 
 constexpr std::size_t kShortest = 5;
 constexpr std::size_t kLongest = 25;
+constexpr int kFirstYear = 1;
+constexpr int kLastYear = 9999;
 
 // A cursor over the trimmed text; every read checks the end.
 class Scanner {
@@ -95,11 +97,15 @@ std::u16string_view Trimmed(std::u16string_view text) {
     return text;
 }
 
-JsonValue DateTimeValue(int year, int month, int day, const TimeOfDay& t) {
+// Nothing when the zone moves the local date-time out of the years 1 to 9999,
+// like any other date out of range.
+std::optional<JsonValue> DateTimeValue(int year, int month, int day, const TimeOfDay& t) {
     const locale::DateTime written{year, month, day, t.hour, t.minute, t.second, t.millisecond};
     if (!t.universal) return JsonValue(written);
     const std::int64_t utc = calendar::ToMilliseconds(written) - t.offsetMinutes * 60'000LL;
-    return JsonValue(locale::UtcToLocal(calendar::FromMilliseconds(utc)));
+    const locale::DateTime local = locale::UtcToLocal(calendar::FromMilliseconds(utc));
+    if (local.year < kFirstYear || local.year > kLastYear) return std::nullopt;
+    return JsonValue(local);
 }
 
 // A time alone stands for that time on 30 December 1899. A zone is applied with
@@ -134,7 +140,7 @@ std::optional<JsonValue> DetectDate(std::u16string_view value) {
     }
 
     const int year = s.Number(4);
-    if (year < 1 || !s.Take(u'-')) return std::nullopt;
+    if (year < kFirstYear || !s.Take(u'-')) return std::nullopt;
     const int month = s.Number(2);
     if (month < 1 || month > 12 || !s.Take(u'-')) return std::nullopt;
     const int day = s.Number(2);

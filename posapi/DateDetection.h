@@ -13,8 +13,9 @@ namespace posapi {
 //   yyyy-mm-ddThh:mm:ss[Z][.f[ff][Z]][+-hh:mm]   (a date-time), or
 //   hh:mm:ss[Z][.f[ff][Z]][+-hh:mm]              (a time: the fraction of a day)
 // becomes a local date-time, or for a time the text of that fraction. Anything
-// else, numbers out of range included (month 13, hour 24, 31 April, year 0),
-// gives nothing: the value stays a string.
+// else, numbers out of range included (month 13, hour 24, 31 April, year 0, a
+// zone that moves the local date-time out of the years 1 to 9999), gives
+// nothing: the value stays a string.
 std::optional<JsonValue> DetectDate(std::u16string_view value);
 
 }  // namespace posapi

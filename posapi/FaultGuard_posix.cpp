@@ -1,7 +1,9 @@
 // The fault guard with POSIX signals. One handler per fault signal, installed
 // once: when the faulting thread is inside a guarded call, the handler notes
 // the fault and jumps back into CallGuarded; otherwise it hands the signal on,
-// so a fault in our own code still crashes the program.
+// so a fault in our own code still crashes the program. SIGABRT is guarded
+// alike, but only when the guarded thread raised it itself (abort() inside
+// the library); elsewhere, and when sent from outside, abort keeps its default.
 #include <dlfcn.h>
 #include <setjmp.h>
 #include <signal.h>
@@ -28,12 +30,20 @@ namespace {
 
 using guard_messages::Hex;
 
-constexpr int kFaultSignals[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE};
+constexpr int kFaultSignals[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT};
+
+// Where a guarded call is.
+enum Stage : sig_atomic_t {
+    kOutside = 0,    // not in a guarded call
+    kCalling = 1,    // inside the library function
+    kMeasuring = 2,  // looking for the end of the reply it returned
+};
 
 enum class Access { Unknown, Read, Write };
 
 // What the handler saw. Plain data: it is written inside the signal handler.
 struct FaultRecord {
+    Stage stage;
     int signal;
     int code;
     std::uintptr_t instruction;
@@ -45,7 +55,7 @@ struct FaultRecord {
 // The calling thread's guarded call. Trivial, so the handler may touch it.
 struct GuardState {
     sigjmp_buf jump;
-    volatile sig_atomic_t active;
+    volatile sig_atomic_t stage;
     FaultRecord fault;
 };
 
@@ -117,6 +127,8 @@ void PassOn(int signal, siginfo_t* info, void* context) {
         previous.sa_handler(signal);
         return;
     }
+    // A signal sent (not raised by a fault) that was ignored stays ignored.
+    if (previous.sa_handler == SIG_IGN && info->si_code <= 0) return;
     // Nobody else wants it: crash as if we had never been there. Returning
     // runs the faulting instruction again, which now meets the default
     // action; a signal sent by another process must be raised again.
@@ -127,15 +139,23 @@ void PassOn(int signal, siginfo_t* info, void* context) {
     if (info->si_code <= 0) raise(signal);
 }
 
+// Whether this thread raised the signal itself (abort(), raise()), rather than
+// another process sending it.
+bool RaisedByThisProcess(const siginfo_t& info) {
+    return info.si_code <= 0 && info.si_pid == getpid();
+}
+
 extern "C" void OnFault(int signal, siginfo_t* info, void* context) {
     GuardState& guard = tGuard;
-    if (!guard.active) {
+    const Stage stage = static_cast<Stage>(guard.stage);
+    if (stage == kOutside || (signal == SIGABRT && !RaisedByThisProcess(*info))) {
         PassOn(signal, info, context);
         return;
     }
-    guard.active = 0;
+    guard.stage = kOutside;
     const auto& machine = *static_cast<const ucontext_t*>(context);
-    guard.fault = {signal,
+    guard.fault = {stage,
+                   signal,
                    info->si_code,
                    InstructionOf(machine),
                    StackPointerOf(machine),
@@ -233,7 +253,10 @@ std::string FaultName(const FaultRecord& fault) {
     }
 }
 
-std::string DescribeFault(const FaultRecord& fault) {
+std::string DescribeFault(const FaultRecord& fault, const char* name) {
+    if (fault.signal == SIGABRT) return guard_messages::Aborted(name);
+    // The library returned, but its reply has no end that can be reached.
+    if (fault.stage == kMeasuring) return guard_messages::UnreadableReply(name, fault.dataAddress);
     std::string message = FaultName(fault) + " at address " + Hex(fault.instruction) +
                           " in module '" + ModuleOf(fault.instruction) + "'";
     if (fault.signal == SIGSEGV && !IsStackOverflow(fault)) {
@@ -247,24 +270,37 @@ std::string DescribeFault(const FaultRecord& fault) {
 
 // Kept out of line and free of objects with destructors: siglongjmp returns
 // into this frame and skips everything the fault interrupted.
+//
+// An abort() inside the library is left the same way, from inside abort's
+// raise(SIGABRT). glibc (2.36 here) releases abort's own lock and resets its
+// stage counter to 0 before it raises, just so that a handler may leave by a
+// jump and a later abort() still works; newer glibc raises before it takes any
+// lock. What the library itself held when it aborted (its own locks; glibc's
+// malloc, finding its heap corrupt, aborts holding an arena's lock) stays as
+// it was, as after any fault inside it: a later call may then wait on such a
+// lock. That is acceptable: ending at once, with no word to the user and the
+// upload's outcome unknown, is worse, and it is what the guard is there for.
 [[gnu::noinline]] bool RunGuarded(LibraryFunction function, GuardedReply& reply) {
     GuardState& guard = tGuard;
     if (sigsetjmp(guard.jump, 1) != 0) return false;
-    guard.active = 1;
+    guard.stage = kCalling;
     std::atomic_signal_fence(std::memory_order_seq_cst);
     const char16_t* text = function();
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    guard.stage = kMeasuring;
+    std::atomic_signal_fence(std::memory_order_seq_cst);
     std::size_t length = 0;
     if (text)
         while (text[length] != 0) ++length;
     std::atomic_signal_fence(std::memory_order_seq_cst);
-    guard.active = 0;
+    guard.stage = kOutside;
     reply = {text, length};
     return true;
 }
 
 }  // namespace
 
-GuardedReply CallGuarded(LibraryFunction function, [[maybe_unused]] const char* name) {
+GuardedReply CallGuarded(LibraryFunction function, const char* name) {
     static std::once_flag installed;
     std::call_once(installed, InstallHandlers);
     EnsureAlternateStack();
@@ -274,10 +310,10 @@ GuardedReply CallGuarded(LibraryFunction function, [[maybe_unused]] const char* 
     try {
         returned = RunGuarded(function, reply);
     } catch (...) {
-        tGuard.active = 0;  // an exception from the library leaves the guarded region too
+        tGuard.stage = kOutside;  // an exception from the library leaves the guarded region too
         throw;
     }
-    if (!returned) throw Failure(DescribeFault(tGuard.fault));
+    if (!returned) throw Failure(DescribeFault(tGuard.fault, name));
     return reply;
 }
 

@@ -36,6 +36,9 @@ struct GuardedCall {
     seh::ExceptionFrame* frame = nullptr;
     GuardedReply reply;
     EscapedException escaped;
+    // Set once the library has returned: a fault from here on is ours, met
+    // while we measure its reply.
+    volatile bool measuring = false;
 };
 
 // The calling thread's innermost guarded call, for the abort handler.
@@ -76,6 +79,7 @@ void LeaveOnAbort() {
 void CallAndMeasure(void* argument) {
     auto& call = *static_cast<GuardedCall*>(argument);
     const char16_t* text = call.function();
+    call.measuring = true;
     std::size_t length = 0;
     if (text)
         while (text[length] != 0) ++length;
@@ -115,7 +119,7 @@ void KeepRoomForOverflowHandling() {
 GuardedReply CallGuarded(LibraryFunction function, const char* name) {
     c_run_times::ArmAbortHandlers(&LeaveOnAbort);
     KeepRoomForOverflowHandling();
-    GuardedCall call{function, nullptr, {}, {}};
+    GuardedCall call{function, nullptr, {}, {}, false};
     seh::ExceptionFrame frame(&TakeEscaping, &call);
     call.frame = &frame;
     bool returned;
@@ -125,6 +129,9 @@ GuardedReply CallGuarded(LibraryFunction function, const char* name) {
     }
     if (returned) return call.reply;
     if (call.escaped.code == kAborted) throw Failure(guard_messages::Aborted(name));
+    if (call.measuring && (call.escaped.code == EXCEPTION_ACCESS_VIOLATION ||
+                           call.escaped.code == EXCEPTION_IN_PAGE_ERROR))
+        throw Failure(guard_messages::UnreadableReply(name, call.escaped.dataAddress));
     // The overflow used up the stack's guard page; without a new one the next
     // overflow would end the process.
     if (call.escaped.code == EXCEPTION_STACK_OVERFLOW) _resetstkoflw();

@@ -13,8 +13,8 @@
 
 #include "DateDetection.h"
 #include "Failure.h"
+#include "MessageText.h"
 #include "NumberText.h"
-#include "Utf16.h"
 
 namespace posapi {
 namespace {
@@ -57,7 +57,8 @@ char16_t FoldCase(char16_t c) {
 }
 
 bool IsBlank(char16_t c) {
-    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r';
+    // Most characters are past the blank: one comparison turns them away.
+    return c <= u' ' && (c == u' ' || c == u'\t' || c == u'\n' || c == u'\r');
 }
 
 // Larger decimal exponents than this cannot come from a text held in memory;
@@ -132,14 +133,7 @@ std::from_chars_result ParseDouble(const NumberToken& n, double& value) {
 
 std::string Describe(const char16_t* at, const char16_t* end) {
     if (at == end) return "the end of the text";
-    const char16_t c = *at;
-    if (c < 0x20 || c == 0x7F || (c >= 0xD800 && c <= 0xDFFF)) {
-        static constexpr char kHex[] = "0123456789ABCDEF";
-        std::string code = "U+";
-        for (int shift = 12; shift >= 0; shift -= 4) code.push_back(kHex[(c >> shift) & 0xF]);
-        return code;
-    }
-    return "'" + Utf16ToUtf8(std::u16string_view(at, 1)) + "'";
+    return message_text::Character(std::u16string_view(at, static_cast<std::size_t>(end - at)));
 }
 
 class Reader {
@@ -171,10 +165,29 @@ private:
     void SkipScalar();
     bool NameMatches(const char16_t* quote, bool escaped, const std::u16string& wanted);
 
+    // Whether each open object or array, by its level from the top, is an
+    // object: the first levels in Find's own array, deeper ones here at a bit
+    // a level, so that an ordinary reply needs no allocation and any depth
+    // fits. Members rather than Find's locals: so GCC keeps Find as lean and
+    // as fast as it was when depth was capped.
+    static constexpr std::size_t kLevelsInPlace = 512;
+    [[gnu::noinline]] void SetDeeperKind(std::size_t level, bool isObject);
+    std::vector<bool> deeperKinds_;
+    // The candidates of a path longer than Find keeps in place.
+    std::vector<std::size_t> longPath_;
+
     const char16_t* begin_;
     const char16_t* end_;
     const char16_t* p_;
 };
+
+void Reader::SetDeeperKind(std::size_t level, bool isObject) {
+    const std::size_t index = level - kLevelsInPlace;
+    if (index == deeperKinds_.size())
+        deeperKinds_.push_back(isObject);
+    else
+        deeperKinds_[index] = isObject;
+}
 
 bool Reader::SkipString() {
     const char16_t* const open = p_++;
@@ -317,13 +330,16 @@ bool Reader::NameMatches(const char16_t* quote, bool escaped, const std::u16stri
 
 MemberSearch Reader::Find(const std::vector<std::u16string>& names) {
     // candidate[L]: offset of the last value so far named names[L] in the
-    // object that the path reaches at level L (at depth L + 1, so no deeper
-    // than the nesting cap). A later match at level L replaces it and forgets
-    // the deeper levels, which lay in the earlier value.
-    std::array<std::size_t, kMaxJsonNesting> candidate;
+    // object that the path reaches at level L (at depth L + 1, so never deeper
+    // than the path is long). A later match at level L replaces it and forgets
+    // the deeper levels, which lay in the earlier value. The paths the program
+    // uses fit in place; only a longer one takes the heap.
+    std::array<std::size_t, 8> shortPath;
+    if (names.size() > shortPath.size()) longPath_.resize(names.size());
+    std::size_t* const candidate = longPath_.empty() ? shortPath.data() : longPath_.data();
     std::size_t candidates = 0;
 
-    std::array<bool, kMaxJsonNesting> isObject;
+    std::array<bool, kLevelsInPlace> isObject;
     std::size_t depth = 0;
     std::size_t onPath = 0;  // how many open containers, from the top, the path runs through
     bool nextOnPath = !names.empty();  // the value about to be read continues the path
@@ -343,10 +359,11 @@ MemberSearch Reader::Find(const std::vector<std::u16string>& names) {
                     expect = Expect::kAfterValue;
                     break;
                 }
-                if (depth == kMaxJsonNesting)
-                    FailAt("Nesting deeper than " + std::to_string(kMaxJsonNesting) + " levels",
-                           p_);
-                isObject[depth++] = object;
+                if (depth < kLevelsInPlace) [[likely]]
+                    isObject[depth] = object;
+                else
+                    SetDeeperKind(depth, object);
+                ++depth;
                 if (object && nextOnPath) onPath = depth;
                 nextOnPath = false;
                 ++p_;
@@ -381,7 +398,9 @@ MemberSearch Reader::Find(const std::vector<std::u16string>& names) {
             }
             case Expect::kAfterValue: {  // close what ends here, or step to the next item
                 SkipBlanks();
-                const bool inObject = isObject[depth - 1];
+                const bool inObject = depth <= kLevelsInPlace
+                                          ? isObject[depth - 1]
+                                          : deeperKinds_[depth - 1 - kLevelsInPlace];
                 if (p_ < end_ && *p_ == (inObject ? u'}' : u']')) {
                     ++p_;
                     --depth;

@@ -9,11 +9,6 @@
 
 namespace posapi {
 
-// The deepest nesting of objects and arrays the reader accepts. The reader
-// keeps its own stack rather than recursing, so a pool thread's small stack is
-// safe at any depth; the cap bounds what a hostile reply can make it hold.
-inline constexpr std::size_t kMaxJsonNesting = 512;
-
 // Where the member that a path names lies in a reply.
 struct MemberSearch {
     enum class Outcome {
@@ -29,11 +24,12 @@ struct MemberSearch {
 // Reads the first complete JSON value of `text` and ignores what follows it,
 // checking all of that value, and walks `names` from the top-level object:
 // names match member names without regard to the case of A-Z, and where an
-// object repeats a name the last occurrence counts. One pass, no tree is built.
-// Throws Failure, with the 1-based character position, when the text is no
-// JSON value: a character no token starts with, a bad \u escape, a wrong token
-// between members, an integer outside the signed 64-bit range, a number beyond
-// a double, nesting deeper than kMaxJsonNesting, or a value not closed in time.
+// object repeats a name the last occurrence counts. One pass, no tree is built,
+// no recursion: objects and arrays may nest to any depth, at a bit of memory a
+// level. Throws Failure, with the 1-based character position, when the text is
+// no JSON value: a character no token starts with, a bad \u escape, a wrong
+// token between members, an integer outside the signed 64-bit range, a number
+// beyond a double, or a value not closed in time.
 MemberSearch FindMember(std::u16string_view text, const std::vector<std::u16string>& names);
 
 // The value that starts at `offset` of a text FindMember has accepted, as the

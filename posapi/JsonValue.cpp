@@ -1,7 +1,7 @@
 #include "JsonValue.h"
 
 #include "Failure.h"
-#include "Utf16.h"
+#include "MessageText.h"
 
 namespace posapi {
 namespace {
@@ -13,11 +13,6 @@ constexpr locale::DateTime kTrueDate{1899, 12, 29, 0, 0, 0, 0};
 
 // Long texts are cut in the message: it names the text, it need not hold it.
 constexpr std::size_t kQuotedLength = 64;
-
-std::string Quoted(std::u16string_view text) {
-    if (text.size() <= kQuotedLength) return "\"" + Utf16ToUtf8(text) + "\"";
-    return "\"" + Utf16ToUtf8(text.substr(0, kQuotedLength)) + "...\"";
-}
 
 }  // namespace
 
@@ -32,7 +27,7 @@ bool IsTrue(const JsonValue& value) {
     if (text == u"-1") return true;
     if (const auto truth = locale::TextToBool(text)) return *truth;
     if (text.empty()) throw Failure("The empty text (a missing member?) is no truth value");
-    throw Failure("The text " + Quoted(text) + " is no truth value");
+    throw Failure("The text " + message_text::Quoted(text, kQuotedLength) + " is no truth value");
 }
 
 bool EqualsBool(const JsonValue& value, bool b) {

@@ -28,12 +28,12 @@ std::u16string FormatNumber(double x, char16_t decimalSeparator) {
     for (std::size_t i = mantissaBegin; i < e; ++i)
         if (text[i] != '.') digits.push_back(text[i]);
     while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
-    // The exponent is read up to the end of what to_chars wrote: the buffer
-    // has no terminating NUL, and whatever follows is left over from before.
-    const std::string_view exponentText = text.substr(e + 1);
+    // Read within the text: the buffer holds no NUL after it, and what lies
+    // beyond is left over from before (atoi read it as more exponent digits).
     int exponent = 0;
-    std::from_chars(exponentText.data() + 1, exponentText.data() + exponentText.size(), exponent);
-    if (exponentText.front() == '-') exponent = -exponent;
+    const char* exponentBegin = text.data() + e + 1;
+    if (*exponentBegin == '+') ++exponentBegin;
+    std::from_chars(exponentBegin, end, exponent);
 
     std::u16string out;
     if (negative) out.push_back(u'-');

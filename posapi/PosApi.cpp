@@ -3,7 +3,9 @@
 #include <exception>
 #include <string>
 
+#include "Failure.h"
 #include "FaultGuard.h"
+#include "GuardMessages.h"
 #include "Utf16.h"
 
 namespace posapi {
@@ -23,11 +25,10 @@ void StoreMessage(std::u16string& out, MakeMessage makeMessage) noexcept {
 bool CallLibrary(LibraryFunction function, const char* name, std::u16string& out) noexcept {
     try {
         const GuardedReply reply = CallGuarded(function, name);
+        // A null pointer is no reply at all, not an empty one.
+        if (!reply.text) throw Failure(guard_messages::NoReply(name));
         // The library keeps its buffer; we copy it at once and never free it.
-        if (reply.text)
-            out.assign(reply.text, reply.length);
-        else
-            out.clear();
+        out.assign(reply.text, reply.length);
         return true;
     } catch (const std::exception& e) {
         StoreMessage(out, [&] { return std::string(e.what()); });

@@ -21,8 +21,10 @@ namespace posapi {
 
 // Guarded calls: each calls its library function and copies the reply into
 // `out` at once, returning true. When the call or the copy fails (a C++
-// exception, or a processor fault inside the library) `out` holds the
-// failure's message instead and the result is false. Nothing escapes.
+// exception, a processor fault or an abort inside the library, a reply that
+// cannot be read) or the library returns no reply at all (a null pointer),
+// `out` holds the failure's message instead and the result is false. Nothing
+// escapes.
 bool CallCheckApi(std::u16string& out);
 bool CallGetInformation(std::u16string& out);
 bool CallSendData(std::u16string& out);

@@ -164,7 +164,8 @@ TEST_P(FailingScenario, StaysOpenUntilClosedThenEndsWithStatusOne) {
 
 INSTANTIATE_TEST_SUITE_P(Program, FailingScenario,
                          ::testing::Values("upload-refused", "check-fails", "upload-fails",
-                                           "no-internet", "crash", "null-reply", "not-json"));
+                                           "no-internet", "crash", "abort", "unterminated",
+                                           "null-reply", "not-json"));
 
 TEST_F(X11Program, CloseButtonEndsFailedCycleWithStatusOne) {
     auto program = StartOnDisplay("upload-refused");

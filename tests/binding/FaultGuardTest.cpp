@@ -2,11 +2,18 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
+
+#if !defined(_WIN32)
+#include <unistd.h>
+#endif
 
 #include "Failure.h"
 #include "FaultGuard.h"
@@ -40,12 +47,6 @@ using posapi::Failure;
 
 [[NO_SANITIZE]] const char16_t* IllegalInstruction() {
     __builtin_trap();  // ud2 on x86_64, which raises SIGILL
-}
-
-// A reply pointer that the caller of the library cannot read: the guard must
-// catch the fault while it measures the reply.
-const char16_t* BadPointer() {
-    return reinterpret_cast<const char16_t*>(0x20);
 }
 
 [[NO_SANITIZE]] int Recurse(int depth) {
@@ -103,8 +104,6 @@ std::vector<FaultCase> FaultCases() {
         {"NullRead", &ReadNull, "Access violation" + kInOwnModule + "\\. Read of address 0x0"},
         {"Write", &WriteLowAddress,
          "Access violation" + kInOwnModule + "\\. Write of address 0x10"},
-        {"BadReplyPointer", &BadPointer,
-         "Access violation" + kInOwnModule + "\\. Read of address 0x20"},
         {"DivisionByZero", &DivideByZero, "Integer division by zero" + kInOwnModule},
         {"IllegalInstruction", &IllegalInstruction, "Illegal instruction" + kInOwnModule}};
     for (const FaultCase& fault : fault_test::PlatformFaultCases()) cases.push_back(fault);
@@ -185,6 +184,71 @@ TEST_F(FaultGuardDeathTest, FaultAfterACaughtFaultStillCrashes) {
         ReadNull();
     });
 }
+
+#if !defined(_WIN32)
+[[noreturn]] const char16_t* Abort() {
+    std::abort();
+}
+
+// abort() leaves glibc's own state as it found it: it aborts anew, and the
+// guard catches each abort.
+TEST(FaultGuard, GuardsAgainAfterAnAbort) {
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(FailureOf(&Abort), "The PosAPI function test aborted");
+        EXPECT_EQ(CallGuarded(&Hello, "test").length, 7u);
+    }
+}
+
+TEST_F(FaultGuardDeathTest, AbortOutsideAGuardedCallStillAborts) {
+    EXPECT_EXIT(
+        {
+            FailureOf(&Abort);
+            std::abort();
+        },
+        ::testing::KilledBySignal(SIGABRT), "");
+}
+
+std::atomic<bool> gInSlowCall{false};
+
+const char16_t* Slow() {
+    gInSlowCall = true;
+    std::this_thread::sleep_for(std::chrono::seconds(10));
+    return u"";
+}
+
+// Only the thread inside the guarded call is guarded: an abort on any other
+// thread meanwhile ends the process.
+TEST_F(FaultGuardDeathTest, AbortOnAnotherThreadDuringAGuardedCallStillAborts) {
+    EXPECT_EXIT(
+        {
+            std::thread([] { CallGuarded(&Slow, "test"); }).detach();
+            while (!gInSlowCall) std::this_thread::yield();
+            std::abort();
+        },
+        ::testing::KilledBySignal(SIGABRT), "");
+}
+
+// Sent from outside, SIGABRT is no abort inside the library.
+TEST_F(FaultGuardDeathTest, SigabrtSentDuringAGuardedCallStillEndsTheProcess) {
+    EXPECT_EXIT(
+        {
+            std::thread([] { CallGuarded(&Slow, "test"); }).detach();
+            while (!gInSlowCall) std::this_thread::yield();
+            // Only the thread in the guarded call may take it.
+            sigset_t abortOnly;
+            sigemptyset(&abortOnly);
+            sigaddset(&abortOnly, SIGABRT);
+            pthread_sigmask(SIG_BLOCK, &abortOnly, nullptr);
+            const pid_t self = getpid();
+            if (fork() == 0) {
+                kill(self, SIGABRT);
+                _exit(0);
+            }
+            std::this_thread::sleep_for(std::chrono::seconds(10));
+        },
+        ::testing::KilledBySignal(SIGABRT), "");
+}
+#endif
 
 TEST_F(FaultGuardDeathTest, FaultAfterALibraryExceptionStillCrashes) {
     EXPECT_CRASH_BY_NULL_READ({

@@ -25,8 +25,15 @@ struct FaultCase {
 // The test program's file name as a fault message names it (a regular expression).
 extern const char kOwnModule[];
 
-// Faults that only this platform raises, with the message each must give.
+// Faults that only this platform raises, or whose message differs here, with
+// the message each must give.
 std::vector<FaultCase> PlatformFaultCases();
+
+// A reply pointer that the caller of the library cannot read: the guard must
+// catch the fault while it measures the reply.
+inline const char16_t* BadReplyPointer() {
+    return reinterpret_cast<const char16_t*>(0x20);
+}
 
 // Runs `body` on a thread of its own with a small stack, so that an overflow
 // comes quickly, and waits for it.

@@ -26,7 +26,10 @@ const char kOwnModule[] = "binding_tests\\.exe";
 
 std::vector<FaultCase> PlatformFaultCases() {
     return {{"PrivilegedInstruction", &Halt,
-             "Privileged instruction at address 0x[0-9a-f]+ in module 'binding_tests\\.exe'"}};
+             "Privileged instruction at address 0x[0-9a-f]+ in module 'binding_tests\\.exe'"},
+            {"BadReplyPointer", &BadReplyPointer,
+             "The reply of the PosAPI function test could not be read: it has no end before "
+             "unreadable memory at address 0x20"}};
 }
 
 void OnSmallStack(const std::function<void()>& body) {

@@ -51,12 +51,6 @@ TEST(PosApi, RepliesOfTheHealthyLibrary) {
     EXPECT_THAT(information.text, ::testing::HasSubstr(R"("registerNo":"5012345")"));
 }
 
-TEST(PosApi, NullReplyCopiesAsEmptyText) {
-    const StandInControl control("null-reply");
-    EXPECT_EQ(Call(&CallCheckApi).text, "");
-    EXPECT_TRUE(Call(&CallCheckApi).returned);
-}
-
 struct FailureCase {
     const char* name;
     const char* scenario;  // a built-in name, or a scenario file's content
@@ -101,6 +95,8 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"UnreadableScenarioFile", "/nonexistent/scenario.json", &CallSendData,
                     "Cannot read the PosAPI stand-in scenario file '/nonexistent/"
                     "scenario\\.json'"},
+        FailureCase{"NullReply", "null-reply", &CallCheckApi,
+                    "The PosAPI function checkApi returned no reply"},
         FailureCase{"MalformedScenarioFile", R"({"sendData": {"fault": "explode"}})", &CallSendData,
                     "PosAPI stand-in scenario file '.*': expected a fault \\(throw, "
                     "throw-unknown, crash, null, .*\\) at offset [0-9]+, got 'explode'"}),
@@ -141,6 +137,33 @@ TEST(PosApi, FaultsTheLibraryHandlesItselfLeaveCallsAndRepliesAlone) {
     EXPECT_THAT(control.CalledFunctions(), ElementsAre("checkApi", "getInformation", "sendData"));
 }
 #endif
+
+// The guard also turns an abort inside the library, and a reply whose end
+// cannot be read, into failures of their own.
+INSTANTIATE_TEST_SUITE_P(
+    GuardedFailures, WrapperFailure,
+    ::testing::Values(
+        FailureCase{"Abort", "abort", &CallSendData, "The PosAPI function sendData aborted"},
+        FailureCase{"UnterminatedReply", "unterminated", &CallSendData,
+                    "The reply of the PosAPI function sendData could not be read: it has no end "
+                    "before unreadable memory at address 0x[0-9a-f]+000"},
+        FailureCase{"UnterminatedEmptyReply",
+                    R"({"checkApi": {"fault": "unterminated", "reply": ""}})", &CallCheckApi,
+                    "The reply of the PosAPI function checkApi could not be read: it has no end "
+                    "before unreadable memory at address 0x[0-9a-f]+000"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PosApi, LibraryAnswersAgainAfterAnAbort) {
+    const StandInControl control("abort");
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(Call(&CallSendData).text, "The PosAPI function sendData aborted");
+        EXPECT_TRUE(Call(&CallCheckApi).returned);
+    }
+    const auto calls = control.Calls();
+    ASSERT_EQ(calls.size(), 4u);
+    EXPECT_FALSE(calls[0].returned) << "an aborted call does not return";
+    EXPECT_TRUE(calls[1].returned);
+}
 
 TEST(PosApi, CallsGoToTheLibraryInOrderOnTheCallingThread) {
     const StandInControl control("crash");

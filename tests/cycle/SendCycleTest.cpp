@@ -224,13 +224,11 @@ INSTANTIATE_TEST_SUITE_P(
                   [] {
                       return Join({kHealthy, kSucceeded});
                   }},
-        CycleCase{
-            "InformationNullReplyLeavesLabelsEmpty", R"({"getInformation": {"fault": "null"}})",
-            [] {
-                return Join({kHealthy,
-                             {"label1:", "label2:", "label3:", "label4:", "label9:", "label8:"},
-                             kSucceeded});
-            }},
+        // No reply at all is a failed call, which for the information is not reported.
+        CycleCase{"InformationNullReplyFailsSilently", R"({"getInformation": {"fault": "null"}})",
+                  [] {
+                      return Join({kHealthy, kSucceeded});
+                  }},
         CycleCase{
             "RefusedWithTextCode",
             R"({"sendData": {"reply": {"success": false, "errorCode": "E12", "message": "bad"}}})",
@@ -250,7 +248,17 @@ INSTANTIATE_TEST_SUITE_P(
         // Failures that would escape a step end the cycle as failed, with their message.
         CycleCase{"CheckNullReply", "null-reply",
                   [] {
-                      return Join({{"status:" + NoTruthValueMessage()}, kInformation, kFailed});
+                      return Join({{"status:The PosAPI function checkApi returned no reply"},
+                                   kInformation,
+                                   kFailed});
+                  }},
+        CycleCase{"UploadNullReply", R"({"sendData": {"fault": "null"}})",
+                  [] {
+                      return Join(
+                          {kHealthy,
+                           kInformation,
+                           {"status:The PosAPI function sendData returned no reply", "button"},
+                           kFailed});
                   }},
         CycleCase{"CheckReplyNotJson", "not-json",
                   [] {
@@ -327,6 +335,32 @@ INSTANTIATE_TEST_SUITE_P(
                   }}),
     [](const auto& info) { return std::string(info.param.name); });
 #endif
+
+// The guard also turns an abort inside the library, and a reply whose end
+// cannot be read, into failures of their own.
+INSTANTIATE_TEST_SUITE_P(
+    GuardedFailures, CycleOutcome,
+    ::testing::Values(CycleCase{"UploadAborted", "abort",
+                                [] {
+                                    return Join(
+                                        {kHealthy,
+                                         kInformation,
+                                         {"status:The PosAPI function sendData aborted", "button"},
+                                         kFailed});
+                                }},
+                      CycleCase{"UploadReplyUnterminated", "unterminated",
+                                [] {
+                                    return Join(
+                                        {kHealthy,
+                                         kInformation,
+                                         {MatchesPattern("status:The reply of the PosAPI function "
+                                                         "sendData could not be read: it has no "
+                                                         "end before unreadable memory at "
+                                                         "address 0x[0-9a-f]+"),
+                                          "button"},
+                                         kFailed});
+                                }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SendCycle, CheckReplySuccessFalseAloneShowsNotNormalAndStillSucceeds) {
     const auto control = StandInControl::WithFile(

@@ -59,6 +59,39 @@ TEST(reply_lookup, failure_names_a_character_that_cannot_be_printed) {
               "Expected a JSON value at character 6, found U+0000");
 }
 
+// A character that cannot be seen would read as a message about nothing
+// ("found '﻿'"), or as one about a character that looks fine.
+TEST(reply_lookup, failure_names_an_invisible_character_by_its_code) {
+    const auto found = [](std::u16string_view character) {
+        try {
+            GetJsonValue(std::u16string(character) + u"{\"a\":1}", u"a");
+        } catch (const Failure& failure) {
+            const std::string message = failure.what();
+            return message.substr(message.find("found ") + 6);
+        }
+        return std::string("no failure");
+    };
+    EXPECT_EQ(found(u"\uFEFF"), "U+FEFF");       // a byte-order mark
+    EXPECT_EQ(found(u"\u200B"), "U+200B");       // zero-width space
+    EXPECT_EQ(found(u"\u200D"), "U+200D");       // zero-width joiner
+    EXPECT_EQ(found(u"\u202E"), "U+202E");       // right-to-left override
+    EXPECT_EQ(found(u"\u2067"), "U+2067");       // right-to-left isolate
+    EXPECT_EQ(found(u"\u00A0"), "U+00A0");       // no-break space
+    EXPECT_EQ(found(u"\u202F"), "U+202F");       // narrow no-break space
+    EXPECT_EQ(found(u"\u3000"), "U+3000");       // ideographic space
+    EXPECT_EQ(found(u"\u0085"), "U+0085");       // next line, a C1 control
+    EXPECT_EQ(found(u"\u00AD"), "U+00AD");       // soft hyphen
+    EXPECT_EQ(found(u"\u180E"), "U+180E");       // Mongolian vowel separator
+    EXPECT_EQ(found(u"\uE000"), "U+E000");       // private use
+    EXPECT_EQ(found(u"\uFFFF"), "U+FFFF");       // a noncharacter
+    EXPECT_EQ(found(u"\U000E0001"), "U+E0001");  // language tag, a surrogate pair
+    EXPECT_EQ(found(u"\xDC00"), "U+DC00");       // a low surrogate alone
+    // Visible characters stay themselves, a pair as one character.
+    EXPECT_EQ(found(u"\U0001F600"), "'\U0001F600'");
+    EXPECT_EQ(found(u"Ж"), "'Ж'");
+    EXPECT_EQ(found(u"\uFFFD"), "'\uFFFD'");
+}
+
 TEST(reply_lookup, every_prefix_of_a_reply_gives_a_value_or_a_failure) {
     // A cut reply must never read past its end; under ASan this also checks
     // every bounds test of the reader.
@@ -89,6 +122,26 @@ TEST(reply_lookup, a_number_text_reads_only_its_own_digits) {
         LeaveDigitsOnTheStack();
         EXPECT_EQ(posapi::FormatNumber(value, u'.'), text);
     }
+}
+
+// The reader keeps its own stack: a million levels on a thread of its own, as
+// the lookup runs on a pool thread, neither overflow its stack nor fail.
+TEST(reply_lookup, nesting_a_million_levels_deep_is_read_on_a_pool_thread) {
+    constexpr std::size_t kDepth = 1'000'000;
+    std::u16string arrays = u"{\"a\":1,\"b\":";
+    arrays.append(kDepth, u'[').append(kDepth, u']') += u'}';
+    std::u16string objects;
+    for (std::size_t i = 0; i < kDepth; ++i) objects += u"{\"a\":";
+    objects += u"2";
+    objects.append(kDepth, u'}');
+    JsonValue first, second;
+    std::thread reader([&] {
+        first = GetJsonValue(arrays, u"a");
+        second = GetJsonValue(objects, u"a.a.a");
+    });
+    reader.join();
+    EXPECT_EQ(first, JsonValue(u"1"));
+    EXPECT_EQ(second, JsonValue());
 }
 
 TEST(reply_lookup, lookups_on_several_threads_at_once_agree) {

@@ -179,8 +179,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Ending{"healthy", true}, Ending{"instant", true}, Ending{"info-fails", true},
                       Ending{"database-problem", true}, Ending{"upload-refused", false},
                       Ending{"check-fails", false}, Ending{"upload-fails", false},
-                      Ending{"no-internet", false}, Ending{"crash", false},
-                      Ending{"null-reply", false}, Ending{"not-json", false}),
+                      Ending{"no-internet", false}, Ending{"crash", false}, Ending{"abort", false},
+                      Ending{"unterminated", false}, Ending{"null-reply", false},
+                      Ending{"not-json", false}),
     [](const auto& info) {
         std::string name = info.param.scenario;
         for (char& c : name)
