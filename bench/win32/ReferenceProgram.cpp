@@ -4,8 +4,11 @@
 // pool hands fifteen label updates to the UI thread through the same
 // hand-over as the program's (posted wake-ups, a final step waited for), and
 // that step closes the window, which ends the program once the job returned.
-#include <commctrl.h>
+// commctrl.h needs the types of windows.h.
+// clang-format off
 #include <windows.h>
+#include <commctrl.h>
+// clang-format on
 
 #include <memory>
 #include <string>
