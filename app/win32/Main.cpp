@@ -1,7 +1,6 @@
 #include "Main.h"
 
 #include <commctrl.h>
-#include <objbase.h>
 
 #include <algorithm>
 #include <cstring>
@@ -220,16 +219,9 @@ void TForm1::CreateControls() {
     cxLabel8 = ValueLabel(cycle::ValueLabel::cxLabel8);
     cxLabel9 = ValueLabel(cycle::ValueLabel::cxLabel9);
 
-    // The pictures are read once, at the size they are shown.
-    const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
-    try {
-        logo = Picture(IDR_LOGO, design::kLogoBox.width, design::kLogoBox.height);
-        emblem = Picture(IDR_EMBLEM, placed.emblem.width, placed.emblem.height);
-    } catch (...) {
-        if (SUCCEEDED(com)) CoUninitialize();
-        throw;
-    }
-    if (SUCCEEDED(com)) CoUninitialize();
+    // The pictures come at the size they are shown.
+    logo = Picture(IDR_LOGO);
+    emblem = Picture(IDR_EMBLEM);
     Image2 = CreateChild(WC_STATICW, u"", WS_VISIBLE | SS_OWNERDRAW, placed.logo, kLogoId,
                          baseFont.get());
     ActivityIndicator1 = std::make_unique<ActivityIndicator>(Form1, ToRECT(placed.indicator));

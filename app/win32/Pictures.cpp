@@ -1,93 +1,100 @@
 #include "Pictures.h"
 
-#include <wincodec.h>
-
-#include <algorithm>
+#include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace {
 
-// One reference to a COM object, released when it goes.
-template <typename Interface>
-class ComPtr {
-public:
-    ComPtr() = default;
-    ~ComPtr() {
-        if (object) object->Release();
-    }
-    ComPtr(const ComPtr&) = delete;
-    ComPtr& operator=(const ComPtr&) = delete;
-    Interface* operator->() const { return object; }
-    Interface* get() const { return object; }
-    Interface** out() { return &object; }
+[[noreturn]] void Unreadable(const std::string& why) {
+    throw std::runtime_error("The window's picture could not be read: " + why);
+}
 
-private:
-    Interface* object = nullptr;
+// The header of a PAM image: "P7", then lines "NAME value" up to "ENDHDR".
+struct PamHeader {
+    long width = 0, height = 0, depth = 0, maxval = 0;
+    std::string_view tupleType;
+    std::size_t pixelsOffset = 0;
 };
 
-void Check(HRESULT result, const char* what) {
-    if (FAILED(result))
-        throw std::runtime_error(std::string("The window's picture could not be read: ") + what +
-                                 " failed with HRESULT " + std::to_string(result));
+PamHeader ReadPamHeader(std::string_view bytes) {
+    if (!bytes.starts_with("P7\n")) Unreadable("it is not a PAM image");
+    PamHeader header;
+    std::size_t at = 3;
+    for (;;) {
+        const std::size_t end = bytes.find('\n', at);
+        if (end == std::string_view::npos) Unreadable("its header has no end");
+        const std::string_view line = bytes.substr(at, end - at);
+        at = end + 1;
+        if (line == "ENDHDR") break;
+        if (line.empty() || line.front() == '#') continue;
+        const std::size_t space = line.find(' ');
+        const std::string_view name = line.substr(0, space);
+        const std::string_view value =
+            space == std::string_view::npos ? std::string_view() : line.substr(space + 1);
+        if (name == "TUPLTYPE") {
+            header.tupleType = value;
+            continue;
+        }
+        long number = 0;
+        for (char digit : value) {
+            if (digit < '0' || digit > '9' || number > 100'000) Unreadable("bad header line");
+            number = number * 10 + (digit - '0');
+        }
+        if (name == "WIDTH") header.width = number;
+        if (name == "HEIGHT") header.height = number;
+        if (name == "DEPTH") header.depth = number;
+        if (name == "MAXVAL") header.maxval = number;
+    }
+    if (header.width <= 0 || header.height <= 0) Unreadable("it has no size");
+    if (header.width > 4096 || header.height > 4096) Unreadable("it is too large");
+    if (header.depth != 4 || header.maxval != 255 || header.tupleType != "RGB_ALPHA")
+        Unreadable("it is not 8-bit RGBA");
+    header.pixelsOffset = at;
+    return header;
 }
 
 }  // namespace
 
-Picture::Picture(int id, int boxWidth, int boxHeight) {
+Picture::Picture(int id) {
     HMODULE module = GetModuleHandleW(nullptr);
     HRSRC found = FindResourceW(module, MAKEINTRESOURCEW(id), MAKEINTRESOURCEW(10) /* RCDATA */);
     HGLOBAL loaded = found ? LoadResource(module, found) : nullptr;
-    const void* bytes = loaded ? LockResource(loaded) : nullptr;
-    if (!bytes) throw std::runtime_error("The window's picture is missing from the program");
+    const void* data = loaded ? LockResource(loaded) : nullptr;
+    if (!data) throw std::runtime_error("The window's picture is missing from the program");
+    const std::string_view bytes(static_cast<const char*>(data), SizeofResource(module, found));
 
-    ComPtr<IWICImagingFactory> factory;
-    Check(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
-                           IID_IWICImagingFactory, reinterpret_cast<void**>(factory.out())),
-          "the imaging factory");
-    ComPtr<IWICStream> stream;
-    Check(factory->CreateStream(stream.out()), "a stream");
-    Check(stream->InitializeFromMemory(static_cast<BYTE*>(const_cast<void*>(bytes)),
-                                       SizeofResource(module, found)),
-          "the stream");
-    ComPtr<IWICBitmapDecoder> decoder;
-    Check(factory->CreateDecoderFromStream(stream.get(), nullptr, WICDecodeMetadataCacheOnDemand,
-                                           decoder.out()),
-          "the decoder");
-    ComPtr<IWICBitmapFrameDecode> frame;
-    Check(decoder->GetFrame(0, frame.out()), "the frame");
-    UINT sourceWidth = 0, sourceHeight = 0;
-    Check(frame->GetSize(&sourceWidth, &sourceHeight), "the size");
-    if (sourceWidth == 0 || sourceHeight == 0) throw std::runtime_error("The picture is empty");
-
-    // Proportionally to fit the box.
-    const double scale = std::min(static_cast<double>(boxWidth) / sourceWidth,
-                                  static_cast<double>(boxHeight) / sourceHeight);
-    width = std::max(1, static_cast<int>(sourceWidth * scale + 0.5));
-    height = std::max(1, static_cast<int>(sourceHeight * scale + 0.5));
-    ComPtr<IWICBitmapScaler> scaler;
-    Check(factory->CreateBitmapScaler(scaler.out()), "a scaler");
-    Check(scaler->Initialize(frame.get(), width, height, WICBitmapInterpolationModeFant),
-          "the scaler");
-    ComPtr<IWICFormatConverter> converter;
-    Check(factory->CreateFormatConverter(converter.out()), "a converter");
-    Check(converter->Initialize(scaler.get(), GUID_WICPixelFormat32bppPBGRA,
-                                WICBitmapDitherTypeNone, nullptr, 0, WICBitmapPaletteTypeCustom),
-          "the converter");
+    const PamHeader header = ReadPamHeader(bytes);
+    const std::size_t count = static_cast<std::size_t>(header.width) * header.height;
+    if (bytes.size() - header.pixelsOffset < count * 4) Unreadable("its pixels are cut short");
+    width = static_cast<int>(header.width);
+    height = static_cast<int>(header.height);
 
     BITMAPINFO info = {};
     info.bmiHeader.biSize = sizeof info.bmiHeader;
     info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;  // top-down, as WIC copies the rows
+    info.bmiHeader.biHeight = -height;  // top-down, as the image's rows come
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
     void* pixels = nullptr;
     bitmap.reset(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &pixels, nullptr, 0));
     if (!bitmap) throw std::runtime_error("The system could not make a bitmap for a picture");
-    const UINT stride = static_cast<UINT>(width) * 4;
-    Check(converter->CopyPixels(nullptr, stride, stride * height, static_cast<BYTE*>(pixels)),
-          "copying the pixels");
+
+    // RGBA with straight alpha becomes BGRA premultiplied, as AlphaBlend wants it.
+    const auto* source = reinterpret_cast<const std::uint8_t*>(bytes.data() + header.pixelsOffset);
+    auto* target = static_cast<std::uint8_t*>(pixels);
+    for (std::size_t i = 0; i < count; ++i, source += 4, target += 4) {
+        const unsigned alpha = source[3];
+        const auto premultiplied = [alpha](unsigned channel) {
+            return static_cast<std::uint8_t>((channel * alpha + 127) / 255);
+        };
+        target[0] = premultiplied(source[2]);
+        target[1] = premultiplied(source[1]);
+        target[2] = premultiplied(source[0]);
+        target[3] = static_cast<std::uint8_t>(alpha);
+    }
 }
 
 void Picture::DrawCentred(HDC dc, const RECT& box) const {

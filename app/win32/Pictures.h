@@ -4,14 +4,16 @@
 
 #include "GdiObjects.h"
 
-// A picture of the program's resources, decoded once into a bitmap of its
-// shown size with premultiplied alpha, ready to be blended onto the window.
+// A picture of the program's resources, made once into a bitmap with
+// premultiplied alpha, ready to be blended onto the window.
 class Picture {
 public:
     Picture() = default;
-    // The PNG resource `id`, scaled proportionally to fit `width` x `height`.
-    // Throws std::runtime_error when it cannot be read.
-    Picture(int id, int width, int height);
+    // The picture resource `id`: an image the build made at the size it is
+    // shown, as netpbm's PAM (straight RGBA, 8 bits a channel), so that the
+    // program decodes and scales nothing when it starts. Throws
+    // std::runtime_error when it is missing or not such an image.
+    explicit Picture(int id);
 
     int Width() const { return width; }
     int Height() const { return height; }

@@ -181,6 +181,42 @@ TEST_F(Window, PictureAndStatusBandsKeepTheirDesign) {
                << L", Segoe UI drawn with " << DrawnFace(form->lblStatus) << std::endl;
 }
 
+// The pictures come at the size the window shows them (the logo fitted into
+// its box, the square emblem as wide as its box), and blend onto the panel:
+// opaque where the picture is, the panel's colour where it is transparent.
+TEST(Pictures, ComeAtTheirShownSizeAndBlendOntoThePanel) {
+    const Picture logo(IDR_LOGO), emblem(IDR_EMBLEM);
+    EXPECT_EQ(logo.Width(), 48);
+    EXPECT_EQ(logo.Height(), 56);
+    EXPECT_EQ(emblem.Width(), design::kEmblemWidth);
+    EXPECT_EQ(emblem.Height(), design::kEmblemWidth);
+
+    constexpr COLORREF kPanel = RGB(0x12, 0x34, 0x56);
+    HDC screen = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP canvas = CreateCompatibleBitmap(screen, 56, 56);
+    ReleaseDC(nullptr, screen);
+    HGDIOBJ before = SelectObject(dc, canvas);
+    const RECT box{0, 0, 56, 56};
+    HBRUSH panel = CreateSolidBrush(kPanel);
+    FillRect(dc, &box, panel);
+    DeleteObject(panel);
+    logo.DrawCentred(dc, box);
+
+    EXPECT_EQ(GetPixel(dc, 4, 0), kPanel) << "the logo's transparent corner";
+    EXPECT_EQ(GetPixel(dc, 55, 55), kPanel) << "beside the logo";
+    int drawn = 0;
+    for (int y = 0; y < 56; ++y)
+        for (int x = 0; x < 56; ++x) drawn += GetPixel(dc, x, y) != kPanel;
+    EXPECT_GT(drawn, 700) << "the logo's opaque part";
+    const COLORREF centre = GetPixel(dc, 28, 28);
+    EXPECT_GT(GetRValue(centre), 0xC0) << "the logo's light centre, premultiplied as blended";
+
+    SelectObject(dc, before);
+    DeleteObject(canvas);
+    DeleteDC(dc);
+}
+
 // Failure messages of every length keep the bands as designed: the status
 // text wraps in its band, ends with "…" where it does not fit, and stays
 // whole in its tooltip and on the clipboard.
