@@ -187,11 +187,6 @@ HWND TForm1::CreateChild(const wchar_t* windowClass, const std::u16string& text,
 
 void TForm1::CreateControls() {
     placed = layout::LayOut(LeftCaptionWidth());
-    tooltip = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
-                              WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP, CW_USEDEFAULT, CW_USEDEFAULT,
-                              CW_USEDEFAULT, CW_USEDEFAULT, Form1, nullptr,
-                              GetModuleHandleW(nullptr), nullptr);
-    if (tooltip) SendMessageW(tooltip, TTM_SETMAXTIPWIDTH, 0, design::kClientSize.width);
 
     // Texts from outside are plain: no '&' is taken for a mnemonic, and the
     // labels draw them themselves, cut to fit (SS_NOTIFY lets tooltips see the mouse).
@@ -207,7 +202,6 @@ void TForm1::CreateControls() {
         HWND value = CreateChild(WC_STATICW, u"", kLabel, placed.values[i],
                                  kValueId + static_cast<int>(item.value), font);
         valueLabels[static_cast<int>(item.value) - 1] = value;
-        AddTooltip(value);
     }
     cxLabel1 = ValueLabel(cycle::ValueLabel::cxLabel1);
     cxLabel2 = ValueLabel(cycle::ValueLabel::cxLabel2);
@@ -229,21 +223,31 @@ void TForm1::CreateControls() {
                          baseFont.get());
 
     lblStatus = CreateChild(WC_STATICW, u"", kLabel, placed.status, kStatusId, statusFont.get());
-    AddTooltip(lblStatus);
     SetLabelText(lblStatus, design::kWaitingText);
     btnClose = CreateChild(WC_BUTTONW, design::kCloseCaption, WS_TABSTOP | BS_PUSHBUTTON,
                            placed.closeButton, kCloseButtonId, baseFont.get());
 }
 
-void TForm1::AddTooltip(HWND label) {
-    if (!tooltip) return;
-    TTTOOLINFOW tool = {};
-    tool.cbSize = sizeof tool;
-    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
-    tool.hwnd = Form1;
-    tool.uId = reinterpret_cast<UINT_PTR>(label);
-    tool.lpszText = LPSTR_TEXTCALLBACKW;  // the whole text, asked for when shown
-    SendMessageW(tooltip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+void TForm1::CreateTooltips() {
+    if (tooltip) return;
+    tooltip = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
+                              WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP, CW_USEDEFAULT, CW_USEDEFAULT,
+                              CW_USEDEFAULT, CW_USEDEFAULT, Form1, nullptr,
+                              GetModuleHandleW(nullptr), nullptr);
+    if (!tooltip) return;  // the texts stay reachable on the clipboard
+    SendMessageW(tooltip, TTM_SETMAXTIPWIDTH, 0, design::kClientSize.width);
+    std::array<HWND, design::kItems.size() + 1> labels{};
+    std::copy(valueLabels.begin(), valueLabels.end(), labels.begin());
+    labels.back() = lblStatus;
+    for (HWND label : labels) {
+        TTTOOLINFOW tool = {};
+        tool.cbSize = sizeof tool;
+        tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+        tool.hwnd = Form1;
+        tool.uId = reinterpret_cast<UINT_PTR>(label);
+        tool.lpszText = LPSTR_TEXTCALLBACKW;  // the whole text, asked for when shown
+        SendMessageW(tooltip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+    }
 }
 
 HWND TForm1::ValueLabel(cycle::ValueLabel label) const {
@@ -419,6 +423,12 @@ LRESULT TForm1::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             if (LOWORD(wParam) == kCloseButtonId && HIWORD(wParam) == BN_CLICKED) btnCloseClick();
             if (LOWORD(wParam) == IDC_COPY_STATUS) CopyStatus();
             return 0;
+        case WM_SETCURSOR:
+            // The mouse came over the window (a child's cursor is asked here
+            // first): only now are the tooltips made. A run nobody watches,
+            // such as a scheduled one, does without their cost at start.
+            CreateTooltips();
+            break;
         case WM_NOTIFY:
             return OnNotify(*reinterpret_cast<const NMHDR*>(lParam));
         case WM_GETFONT:  // the base font, which the captions and the button have too

@@ -59,6 +59,8 @@ public:
     const std::u16string& FullText(HWND label) const;
     fitting::Lines ShownLines(HWND label) const;
     COLORREF StatusColour() const { return statusColour; }
+    // The labels' tooltips: made when the mouse first comes over the window.
+    HWND Tooltip() const { return tooltip; }
     // True while the job runs: an ending session waits for it.
     bool JobRunning() const { return LTask && !jobEnded; }
 
@@ -108,7 +110,7 @@ private:
     void CreateControls();
     HWND CreateChild(const wchar_t* windowClass, const std::u16string& text, DWORD style,
                      const layout::Rect& place, int id, HFONT font);
-    void AddTooltip(HWND label);
+    void CreateTooltips();
     int LeftCaptionWidth() const;
 
     // Called by the cycle's operations (FormControls), on the UI thread.

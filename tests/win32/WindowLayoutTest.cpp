@@ -1,7 +1,11 @@
 // The real window under Wine: its frame, every control's place, caption and
 // font, and how it shows the texts that real terminals send.
 #include <gtest/gtest.h>
+// commctrl.h needs the types of windows.h.
+// clang-format off
 #include <windows.h>
+#include <commctrl.h>
+// clang-format on
 
 #include <iostream>
 #include <memory>
@@ -247,7 +251,8 @@ TEST_F(Window, LongStatusTextsKeepTheLayoutAndStayReachable) {
             EXPECT_TRUE(shown.lines.back().ends_with(u"…"));
         }
         for (const std::u16string& line : shown.lines)
-            EXPECT_LE(TextWidth(form->lblStatus, line), 531 - design::kStatusTextMargins.left - design::kStatusTextMargins.right);
+            EXPECT_LE(TextWidth(form->lblStatus, line),
+                      531 - design::kStatusTextMargins.left - design::kStatusTextMargins.right);
 
         const std::u16string whole = display::Bounded(text);
         EXPECT_EQ(form->FullText(form->lblStatus), whole);
@@ -291,6 +296,50 @@ TEST_F(Window, LongValueKeepsItsEndAndItsLabelsSize) {
 
     EXPECT_FALSE(form->ShownLines(form->cxLabel2).cut);
     EXPECT_EQ(form->ShownLines(form->cxLabel2).lines[0], u"001");
+}
+
+// The tooltips are made when the mouse first comes over the window (a label
+// asks the window for its cursor first), once, with a tool for every label;
+// a label cut short gives its whole text.
+TEST_F(Window, TooltipsComeWithTheMouseAndGiveWholeTexts) {
+    const std::u16string path = u"C:\\Users\\Kassa\\AppData\\Roaming\\PosAPI\\db";
+    form->View()->SetValueLabel(cycle::ValueLabel::cxLabel8, path);
+    form->View()->SetValueLabel(cycle::ValueLabel::cxLabel2, u"001");
+    PumpFor(20);
+    const auto hover = [this](HWND label) {
+        SendMessageW(label, WM_SETCURSOR, reinterpret_cast<WPARAM>(label),
+                     MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+    };
+    hover(form->cxLabel8);
+    const HWND tooltip = form->Tooltip();
+    ASSERT_NE(tooltip, nullptr);
+    hover(form->lblStatus);
+    EXPECT_EQ(form->Tooltip(), tooltip) << "made once";
+
+    const std::array<HWND, 9> values = Values();
+    std::vector<HWND> labels(values.begin(), values.end());
+    labels.push_back(form->lblStatus);
+    std::vector<HWND> tools;
+    for (WPARAM i = 0;; ++i) {
+        TTTOOLINFOW tool = {};
+        tool.cbSize = sizeof tool;
+        if (!SendMessageW(tooltip, TTM_ENUMTOOLSW, i, reinterpret_cast<LPARAM>(&tool))) break;
+        EXPECT_TRUE(tool.uFlags & TTF_IDISHWND);
+        tools.push_back(reinterpret_cast<HWND>(tool.uId));
+    }
+    EXPECT_EQ(tools, labels);
+
+    // What the tooltip asks for when it shows.
+    const auto tipOf = [&](HWND label) {
+        NMTTDISPINFOW info = {};
+        info.hdr.hwndFrom = tooltip;
+        info.hdr.idFrom = reinterpret_cast<UINT_PTR>(label);
+        info.hdr.code = TTN_GETDISPINFOW;
+        SendMessageW(form->Handle(), WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&info));
+        return std::u16string(reinterpret_cast<const char16_t*>(info.lpszText));
+    };
+    EXPECT_EQ(tipOf(form->cxLabel8), path);
+    EXPECT_EQ(tipOf(form->cxLabel2), u"") << "shown whole, nothing more to tell";
 }
 
 }  // namespace
