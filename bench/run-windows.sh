@@ -31,6 +31,14 @@ if ! { cmake -S . -B "$build" --toolchain cmake/mingw-w64-x86_64.cmake \
     exit 1
 fi
 
+# Stripped, as the release ships the program; a vendor's PosAPI.dll carries
+# no debugging information either, and Wine maps every byte of a module.
+bin=$build/stripped
+mkdir -p "$bin"
+for module in tolvex-send-data.exe win32_reference_program.exe PosAPI.dll; do
+    x86_64-w64-mingw32-strip -o "$bin/$module" "$build/bin/$module"
+done
+
 wineserver -k 2>/dev/null || true
 scripts/wine-display.sh start "$work/display"
 DISPLAY=$(cat "$work/display/display")
@@ -39,13 +47,13 @@ scripts/wine-prefix.sh </dev/null >/dev/null 2>&1
 export POSAPI_STANDIN=instant
 unset POSAPI_STANDIN_LOG
 # The first program with a window starts Wine's desktop: not in the figures.
-wine "$build/bin/win32_reference_program.exe"
+wine "$bin/win32_reference_program.exe"
 
 echo "Machine: $(nproc) cores; load average at start: $(cut -d' ' -f1-3 /proc/loadavg)"
 csv=$work/times.csv
 hyperfine -N --warmup 5 --runs "$runs" --export-csv "$csv" \
-    -n reference "wine $build/bin/win32_reference_program.exe" \
-    -n program "wine $build/bin/tolvex-send-data.exe" >/dev/null 2>"$work/hyperfine.err" || {
+    -n reference "wine $bin/win32_reference_program.exe" \
+    -n program "wine $bin/tolvex-send-data.exe" >/dev/null 2>"$work/hyperfine.err" || {
     cat "$work/hyperfine.err" >&2
     exit 1
 }
