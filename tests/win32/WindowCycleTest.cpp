@@ -9,6 +9,7 @@
 #include "FormDesign.h"
 #include "Main.h"
 #include "ScenarioOutcomes.h"
+#include "SingleRun.h"
 #include "StandInControl.h"
 #include "WindowTestSupport.h"
 
@@ -125,6 +126,29 @@ TEST(WindowLifecycle, OneCycleOnOneWorkerThreadHoweverOftenActivated) {
     EXPECT_EQ(calls[0].thread, calls[1].thread);
     EXPECT_EQ(calls[1].thread, calls[2].thread);
     EXPECT_NE(calls[0].thread, testing_standin::ThisThreadId()) << "never on the UI thread";
+}
+
+// What a second start does to the running window, also when it was minimised
+// or another window had the focus: brings it back to the front.
+TEST(WindowLifecycle, SecondStartBringsTheRunningWindowToTheFront) {
+    Cycle cycle{testing_standin::StandInControl("upload-refused")};
+    ASSERT_TRUE(cycle.WaitForOutcome());
+    HWND window = cycle.form->Handle();
+    HWND other = CreateWindowExW(0, L"STATIC", L"other", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0,
+                                 200, 100, nullptr, nullptr, nullptr, nullptr);
+    for (const bool minimised : {false, true}) {
+        SCOPED_TRACE(minimised ? "minimised" : "behind another window");
+        if (minimised) ShowWindow(window, SW_MINIMIZE);
+        SetForegroundWindow(other);
+        PumpFor(100);
+        ASSERT_NE(GetForegroundWindow(), window);
+
+        RaiseRunningWindow();
+        PumpFor(100);
+        EXPECT_EQ(GetForegroundWindow(), window);
+        EXPECT_FALSE(IsIconic(window));
+    }
+    DestroyWindow(other);
 }
 
 TEST(WindowLifecycle, CloseButtonClosesTheWindowAfterAFailedCycle) {
