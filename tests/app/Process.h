@@ -10,8 +10,8 @@
 
 // A child process for the end-to-end tests: started with extra environment
 // variables (and without those named in `unset`), its standard error in a
-// file if one is named, waited for with a time limit, and killed if still
-// running when the test lets go of it.
+// file if one is named, waited for with a time limit, and killed with all it
+// started if still running when the test lets go of it.
 class Process {
 public:
     Process(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env,

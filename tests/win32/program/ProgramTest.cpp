@@ -9,7 +9,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iostream>
 #include <sstream>
 #include <thread>
 
@@ -98,50 +97,25 @@ protected:
         std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
         for (char& c : test)
             if (c == '/') c = '-';
-        base = (std::filesystem::temp_directory_path() /
-                ("tolvex-win32-" + std::to_string(getpid()) + "-" + test))
-                   .string();
-        log = base + ".log";
-        scenarioFile = base + ".json";
+        const auto base = std::filesystem::temp_directory_path() /
+                          ("tolvex-win32-" + std::to_string(getpid()) + "-" + test);
+        log = base.string() + ".log";
+        scenarioFile = base.string() + ".json";
         std::remove(log.c_str());
     }
     void TearDown() override {
-        for (const std::string& errors : errorFiles) {
-            if (HasFailure()) std::cerr << "output of a start:\n" << ReadFile(errors);
-            std::remove(errors.c_str());
-        }
         std::remove(log.c_str());
         std::remove(scenarioFile.c_str());
     }
 
-    // Now and then Wine cannot load the program it is asked to start and
-    // hands the file to start.exe, which prints "ShellExecuteEx failed" and
-    // ends: the program itself never ran. Such a start is made again.
+    // Through the tests' Wine runner, which starts the program again when
+    // Wine could not load it.
     std::unique_ptr<Process> Start(const std::string& scenario) {
-        for (int attempt = 1;; ++attempt) {
-            const std::string errors = base + "-" + std::to_string(errorFiles.size()) + ".err";
-            errorFiles.push_back(errors);
-            const auto logBefore = ReadFile(log).size();
-            // start.exe prints on standard output, the program on standard error.
-            auto program = std::make_unique<Process>(
-                std::vector<std::string>{"sh", "-c", "exec wine \"$0\" >&2",
-                                         Setting("TOLVEX_PROGRAM")},
-                std::map<std::string, std::string>{{"DISPLAY", *display},
-                                                   {"POSAPI_STANDIN", scenario},
-                                                   {"POSAPI_STANDIN_LOG", WindowsPath(log)}},
-                std::vector<std::string>{}, errors);
-            if (attempt == 3 || !WineCouldNotLoad(*program, errors, logBefore)) return program;
-        }
-    }
-    // Watches a start until the program calls the library or ends, for at
-    // most five seconds.
-    bool WineCouldNotLoad(Process& program, const std::string& errors, std::size_t logBefore) {
-        for (int i = 0; i < 500 && program.Running(); ++i) {
-            if (ReadFile(log).size() > logBefore) return false;
-            std::this_thread::sleep_for(10ms);
-        }
-        return !program.Running() &&
-               ReadFile(errors).find("ShellExecuteEx failed") != std::string::npos;
+        return std::make_unique<Process>(
+            std::vector<std::string>{Setting("TOLVEX_WINE_RUN"), Setting("TOLVEX_PROGRAM")},
+            std::map<std::string, std::string>{{"DISPLAY", *display},
+                                               {"POSAPI_STANDIN", scenario},
+                                               {"POSAPI_STANDIN_LOG", WindowsPath(log)}});
     }
     // A scenario of the stand-in whose upload succeeds after `uploadMs`.
     std::string SlowUpload(int uploadMs) {
@@ -173,10 +147,8 @@ protected:
 
     static std::string* display;
     static X11Session* x11;
-    std::string base;
     std::string log;
     std::string scenarioFile;
-    std::vector<std::string> errorFiles;
 };
 std::string* Program::display = nullptr;
 X11Session* Program::x11 = nullptr;
