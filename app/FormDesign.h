@@ -136,7 +136,7 @@ inline constexpr Size kCloseButtonSize{75, 30};
 // The status after certain failures; nothing turns it back.
 inline constexpr Colour kStatusRed{255, 0, 0};
 
-// --- The skin "TheBezier": light and flat; text colours stay the system's ---
+// --- The skin "TheBezier": light and flat, with its own dark text ---
 
 namespace skin {
 inline constexpr Colour kWindow{0xf3, 0xf5, 0xf8};  // the window and the status band
@@ -153,6 +153,10 @@ inline constexpr Colour kButtonPressedFrame{0x3f, 0x78, 0xc9};  // also the focu
 inline constexpr int kButtonRadius = 3;
 inline constexpr int kButtonPadding = 10;  // left and right of the caption
 inline constexpr Colour kDots{0x2b, 0x6c, 0xc4};
+// Captions, values, the status and the button's caption: drawn on the skin's
+// light backgrounds, they take the skin's dark text, never the desktop's
+// colour scheme, which may be light on dark.
+inline constexpr Colour kText{0x1f, 0x23, 0x29};
 }  // namespace skin
 
 }  // namespace design
