@@ -151,8 +151,8 @@ TEST_F(WindowLayout, StatusAndCloseButtonAsDesigned) {
     EXPECT_FALSE(status->font().bold());
     EXPECT_EQ(status->alignment(), Qt::AlignCenter);
     EXPECT_TRUE(status->wordWrap());
-    EXPECT_EQ(status->palette().color(QPalette::WindowText),
-              form->palette().color(QPalette::WindowText));
+    EXPECT_EQ(status->palette().color(QPalette::WindowText), QColor(0x1f, 0x23, 0x29))
+        << "the skin's own dark text";
 
     QPushButton* button = form->btnClose;
     EXPECT_EQ(button->text(), QString::fromUtf16(u"Хаах"));
