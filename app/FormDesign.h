@@ -116,6 +116,10 @@ inline constexpr Size kLogoBox{56, 56};  // the 50 x 58 picture, scaled to fit
 inline constexpr int kEmblemWidth = 61;  // the square picture, scaled to fit
 inline constexpr int kDefaultMargin = 3;
 inline constexpr Margins kIndicatorMargins{20, kDefaultMargin, 20, kDefaultMargin};
+// What assistive tools call the pictures: the logo, and the electronic
+// receipt service's logo.
+inline constexpr char16_t kLogoAccessibleName[] = u"Лого";
+inline constexpr char16_t kEmblemAccessibleName[] = u"Цахим баримтын үйлчилгээний лого";
 
 // --- Status band: the status text and, after a failed cycle, the close button ---
 

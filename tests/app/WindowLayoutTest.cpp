@@ -87,7 +87,7 @@ TEST_F(WindowLayout, EachValueLabelSitsInItsGroupBesideItsCaption) {
         auto* caption = qobject_cast<QLabel*>(grid->itemAtPosition(item.row, 0)->widget());
         ASSERT_TRUE(caption);
         EXPECT_EQ(caption->text(), QString::fromUtf16(item.caption));
-        EXPECT_EQ(value->accessibleName(), QString::fromUtf16(item.caption));
+        EXPECT_EQ(caption->buddy(), value) << "the caption labels its value";
         EXPECT_EQ(caption->geometry().center().y(), value->geometry().center().y());
         EXPECT_LT(caption->geometry().right(), value->geometry().left());
 
