@@ -4,6 +4,7 @@
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -27,6 +28,7 @@
 #include "StatusLabel.h"
 #include "TaskbarEntry.h"
 #include "UiThreadView.h"
+#include "WindowKeys.h"
 
 namespace {
 
@@ -72,6 +74,23 @@ protected:
         return QObject::event(event);
     }
 };
+
+// Keys that reach the window: those its focused control leaves alone.
+design::WindowKey WindowKeyOf(const QKeyEvent& event) {
+    if (event.matches(QKeySequence::Copy)) return design::WindowKey::Copy;
+    if ((event.modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+        return design::WindowKey::Other;
+    switch (event.key()) {
+        case Qt::Key_Return:
+            return design::WindowKey::Return;
+        case Qt::Key_Enter:
+            return design::WindowKey::KeypadEnter;
+        case Qt::Key_Escape:
+            return design::WindowKey::Escape;
+        default:
+            return design::WindowKey::Other;
+    }
+}
 
 QPixmap LogoPicture(QSize box, qreal pixelRatio) {
     QPixmap picture(QStringLiteral(":/skin/Image2.png"));
@@ -313,6 +332,19 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     if (watched == btnClose && event->type() == QEvent::HideToParent)
         cxGroupBox1->layout()->setContentsMargins(0, 0, 0, 0);
     return QWidget::eventFilter(watched, event);
+}
+
+void TForm1::keyPressEvent(QKeyEvent* event) {
+    switch (design::ActionOfKey(WindowKeyOf(*event), btnClose->isVisible())) {
+        case design::KeyAction::Close:
+            btnClose->click();
+            break;
+        case design::KeyAction::CopyStatus:
+            lblStatus->Copy();
+            break;
+        case design::KeyAction::None:
+            QWidget::keyPressEvent(event);
+    }
 }
 
 void TForm1::moveEvent(QMoveEvent* event) {

@@ -2,10 +2,13 @@
 // what the user sees at the end of each scenario, and the window's lifecycle.
 #include <gtest/gtest.h>
 
+#include <QClipboard>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <optional>
 
 #include "ActivityIndicator.h"
@@ -162,6 +165,68 @@ TEST_F(WindowCycle, CloseButtonClosesTheWindow) {
     form->btnClose->click();
     EXPECT_FALSE(form->isVisible());
     EXPECT_FALSE(form->CycleSucceeded());
+}
+
+// A key goes to the control with the focus, and to the window when that
+// control leaves it alone.
+void PressKey(QWidget& window, Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
+    QTest::keyClick(window.focusWidget() ? window.focusWidget() : &window, key, modifiers);
+}
+
+TEST_F(WindowCycle, ReturnEnterAndEscapeCloseOnlyAFailedWindow) {
+    struct Key {
+        const char* name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    };
+    const Key keys[] = {{"Return", Qt::Key_Return, {}},
+                        {"keypad Enter", Qt::Key_Enter, Qt::KeypadModifier},
+                        {"Escape", Qt::Key_Escape, {}}};
+    const QByteArray slowFailure = WriteScenario(R"({
+        "sendData": {"fault": "throw", "message": "Сервер хариу өгсөнгүй.", "delayMs": 300}
+    })")
+                                       .toLocal8Bit();
+    for (const Key& key : keys) {
+        SCOPED_TRACE(key.name);
+        QFile::remove(logPath);
+        Start(slowFailure);
+        ASSERT_TRUE(ProcessEventsUntil([&] { return Calls().size() == 3; }));
+        PressKey(*form, key.key, key.modifiers);
+        EXPECT_TRUE(form->isVisible()) << "nothing closes the window while the cycle runs";
+
+        ASSERT_TRUE(WaitForOutcome());
+        ASSERT_TRUE(form->isVisible());
+        EXPECT_EQ(form->focusWidget(), form->btnClose) << "the close button has the focus";
+        PressKey(*form, key.key, key.modifiers);
+        EXPECT_FALSE(form->isVisible());
+        EXPECT_FALSE(form->CycleSucceeded());
+        form.reset();
+        WaitForJobs();
+    }
+}
+
+TEST_F(WindowCycle, CtrlCCopiesTheWholeStatusWhereverTheFocusIs) {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    const auto copy = [&] {
+        clipboard->clear();
+        PressKey(*form, Qt::Key_C, Qt::ControlModifier);
+        return clipboard->text();
+    };
+    Start(WriteScenario(R"({"checkApi": {"reply": {"success": true}, "delayMs": 400}})")
+              .toLocal8Bit());
+    ASSERT_TRUE(ProcessEventsUntil([&] { return form->ActivityIndicator1->IsActive(); }));
+    EXPECT_EQ(copy(), kWaitingText) << "while the cycle runs";
+
+    form.reset();
+    WaitForJobs();
+    Start("upload-fails");
+    ASSERT_TRUE(WaitForOutcome());
+    ASSERT_EQ(form->focusWidget(), form->btnClose);
+    const QString status = form->lblStatus->text();
+    EXPECT_EQ(copy(), status) << "from the close button";
+    form->btnClose->clearFocus();
+    EXPECT_EQ(copy(), status) << "with no control focused";
+    EXPECT_TRUE(form->isVisible()) << "Ctrl+C closes nothing";
 }
 
 // Closed by the system during the upload: the window goes at once; the job
