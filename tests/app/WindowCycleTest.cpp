@@ -2,6 +2,7 @@
 // what the user sees at the end of each scenario, and the window's lifecycle.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QClipboard>
 #include <QFile>
 #include <QGuiApplication>
@@ -119,14 +120,25 @@ TEST_F(WindowCycle, EachScenarioEndsAsTheUserShouldSeeIt) {
 TEST_F(WindowCycle, RedStatusIsDrawnRed) {
     Start("upload-refused");
     ASSERT_TRUE(WaitForOutcome());
-    const QImage text = form->lblStatus->grab().toImage();
-    bool redPixel = false;
-    for (int y = 0; y < text.height() && !redPixel; ++y)
-        for (int x = 0; x < text.width() && !redPixel; ++x) {
-            const QColor pixel = text.pixelColor(x, y);
-            redPixel = pixel.red() > 200 && pixel.green() < 60 && pixel.blue() < 60;
-        }
-    EXPECT_TRUE(redPixel);
+    const auto drawnRed = [&] {
+        const QImage text = form->lblStatus->grab().toImage();
+        for (int y = 0; y < text.height(); ++y)
+            for (int x = 0; x < text.width(); ++x) {
+                const QColor pixel = text.pixelColor(x, y);
+                if (pixel.red() > 200 && pixel.green() < 60 && pixel.blue() < 60) return true;
+            }
+        return false;
+    };
+    EXPECT_TRUE(drawnRed());
+
+    // Also once the desktop's colour scheme changed under the open window.
+    const QPalette before = QApplication::palette();
+    QPalette dark = before;
+    dark.setColor(QPalette::WindowText, Qt::white);
+    QApplication::setPalette(dark);
+    ProcessEventsUntil([] { return false; }, 50);
+    EXPECT_TRUE(drawnRed()) << "after a change of colour scheme";
+    QApplication::setPalette(before);
 }
 
 TEST_F(WindowCycle, ActivationPreparesTheWindowBeforeTheCycleFillsIt) {
