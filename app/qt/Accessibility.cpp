@@ -1,6 +1,7 @@
 #include "Accessibility.h"
 
 #include <QAccessibleWidget>
+#include <QFrame>
 #include <QLabel>
 
 #include "FixedValueLabel.h"
@@ -36,8 +37,15 @@ public:
     }
 };
 
-QAccessibleInterface* Interface(const QString&, QObject* object) {
+QAccessibleInterface* Interface(const QString& className, QObject* object) {
     if (auto* window = qobject_cast<TForm1*>(object)) return new WindowAccessible(window);
+    // The window's bands and separator are plain frames, which Qt would offer
+    // as frames within the window: they are panels and a separator.
+    auto* frame = qobject_cast<QFrame*>(object);
+    if (frame && className == QLatin1String("QFrame") && qobject_cast<TForm1*>(frame->window()))
+        return new QAccessibleWidget(frame, frame->frameShape() == QFrame::VLine
+                                                ? QAccessible::Separator
+                                                : QAccessible::Pane);
     if (auto* value = dynamic_cast<FixedValueLabel*>(object)) return new PlainTextAccessible(value);
     if (auto* status = dynamic_cast<StatusLabel*>(object)) return new PlainTextAccessible(status);
     return nullptr;

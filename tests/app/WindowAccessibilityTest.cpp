@@ -52,6 +52,13 @@ TEST_F(WindowAccessibility, WindowIsAWindowNamedByItsTitle) {
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->role(), QAccessible::Window);
     EXPECT_EQ(window->text(QAccessible::Name), "Tolvex Send Data");
+
+    // The bands within it are panels, not windows of their own.
+    for (QWidget* band :
+         {static_cast<QWidget*>(form->dxLayoutControl1), static_cast<QWidget*>(form->Panel2),
+          static_cast<QWidget*>(form->cxGroupBox1)})
+        EXPECT_EQ(Accessible(band)->role(), QAccessible::Pane) << band->objectName().toStdString();
+    EXPECT_EQ(Accessible(form->dxLayoutSeparatorItem1)->role(), QAccessible::Separator);
 }
 
 TEST_F(WindowAccessibility, EachItemReadsAsItsCaptionOnceThenItsWholeValue) {

@@ -103,6 +103,8 @@ def main():
 
         nodes = list(walk(window))
         names = [n.name for n in nodes]
+        inner = [n.getRoleName() for n in nodes[1:] if n.getRoleName() in ("frame", "window")]
+        check(not inner, f"windows within the window: {inner}")
         for caption, value in ITEMS:
             check(names.count(caption) == 1, f"caption {caption!r} heard {names.count(caption)} times")
             captions = [n for n in nodes if n.name == caption]
