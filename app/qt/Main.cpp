@@ -4,7 +4,6 @@
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -28,7 +27,7 @@
 #include "StatusLabel.h"
 #include "TaskbarEntry.h"
 #include "UiThreadView.h"
-#include "WindowKeys.h"
+#include "WindowKeyEvents.h"
 
 namespace {
 
@@ -74,23 +73,6 @@ protected:
         return QObject::event(event);
     }
 };
-
-// Keys that reach the window: those its focused control leaves alone.
-design::WindowKey WindowKeyOf(const QKeyEvent& event) {
-    if (event.matches(QKeySequence::Copy)) return design::WindowKey::Copy;
-    if ((event.modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
-        return design::WindowKey::Other;
-    switch (event.key()) {
-        case Qt::Key_Return:
-            return design::WindowKey::Return;
-        case Qt::Key_Enter:
-            return design::WindowKey::KeypadEnter;
-        case Qt::Key_Escape:
-            return design::WindowKey::Escape;
-        default:
-            return design::WindowKey::Other;
-    }
-}
 
 QPixmap LogoPicture(QSize box, qreal pixelRatio) {
     QPixmap picture(QStringLiteral(":/skin/Image2.png"));
