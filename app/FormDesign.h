@@ -116,6 +116,10 @@ inline constexpr Size kLogoBox{56, 56};  // the 50 x 58 picture, scaled to fit
 inline constexpr int kEmblemWidth = 61;  // the square picture, scaled to fit
 inline constexpr int kDefaultMargin = 3;
 inline constexpr Margins kIndicatorMargins{20, kDefaultMargin, 20, kDefaultMargin};
+// What assistive tools call the pictures: the logo, and the electronic
+// receipt service's logo.
+inline constexpr char16_t kLogoAccessibleName[] = u"Лого";
+inline constexpr char16_t kEmblemAccessibleName[] = u"Цахим баримтын үйлчилгээний лого";
 
 // --- Status band: the status text and, after a failed cycle, the close button ---
 
@@ -157,6 +161,9 @@ inline constexpr Colour kDots{0x2b, 0x6c, 0xc4};
 // light backgrounds, they take the skin's dark text, never the desktop's
 // colour scheme, which may be light on dark.
 inline constexpr Colour kText{0x1f, 0x23, 0x29};
+// Selected status text, whatever its colour, is white on the skin's blue.
+inline constexpr Colour kSelection{0x2b, 0x6c, 0xc4};
+inline constexpr Colour kSelectedText{0xff, 0xff, 0xff};
 }  // namespace skin
 
 }  // namespace design

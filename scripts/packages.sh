@@ -3,7 +3,9 @@ BUILD_PACKAGES=(cmake make g++ pkg-config qt6-base-dev qt6-svg-dev libgl-dev lib
 # The Debian package: built by CPack (dpkg-shlibdeps, file), checked by installing
 # it and with desktop-file-validate and lintian.
 PACKAGE_PACKAGES=(dpkg-dev file binutils desktop-file-utils lintian)
-TEST_PACKAGES=(googletest libgtest-dev libgmock-dev xvfb openbox x11-utils xdotool tzdata "${PACKAGE_PACKAGES[@]}")
+TEST_PACKAGES=(googletest libgtest-dev libgmock-dev xvfb openbox x11-utils xdotool tzdata
+               qt6-gtk-platformtheme gnome-themes-extra dbus-daemon at-spi2-core python3-pyatspi
+               "${PACKAGE_PACKAGES[@]}")
 # Windows: the MinGW-w64 cross compilers (64- and 32-bit), GoogleTest's sources, Wine (both)
 # with its own fonts; what makes the window's pictures at build time (librsvg, netpbm); the
 # display, window manager and tools that the window's tests use, and what their driver on the

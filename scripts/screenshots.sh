@@ -2,12 +2,14 @@
 # Takes the README's screenshots of the window, framed by a window manager:
 # docs/window-sending.png while it sends, docs/window-failed.png after a failed
 # cycle, docs/window-long-message.png after an upload refused with a message
-# longer than the status band holds. Runs on a private Xvfb display with
-# openbox; needs no display of its own.
+# longer than the status band holds, and docs/window-failed-dark.png after a
+# failed cycle under GNOME's dark style (Qt's GTK platform theme). Runs on a
+# private Xvfb display with openbox; needs no display of its own.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/packages.sh
-scripts/deps.sh "${BUILD_PACKAGES[@]}" xvfb openbox x11-utils xdotool imagemagick
+scripts/deps.sh "${BUILD_PACKAGES[@]}" xvfb openbox x11-utils xdotool imagemagick \
+    qt6-gtk-platformtheme gnome-themes-extra
 
 cmake -S . -B build-demo -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOLVEX_BUILD_TESTS=OFF >/dev/null
 cmake --build build-demo -j "$(nproc)" --target tolvex-send-data >/dev/null
@@ -63,6 +65,7 @@ shot() {
 
 shot slow-upload 1.5 docs/window-sending.png "${SECOND_SHOT:-}"
 shot upload-refused 1.5 docs/window-failed.png
+QT_QPA_PLATFORMTHEME=gtk3 GTK_THEME=Adwaita:dark shot upload-fails 1.5 docs/window-failed-dark.png
 
 # A refusal as long as the tax authority's and the library's messages get.
 cat >"$work/long-message.json" <<'EOF'

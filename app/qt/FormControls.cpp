@@ -34,6 +34,7 @@ void FormControls::SetValueLabel(cycle::ValueLabel label, const std::u16string& 
 
 void FormControls::ShowCloseButton() {
     form.btnClose->show();
+    form.btnClose->setFocus();  // a failed window offers the keyboard its way out
 }
 
 void FormControls::StopIndicator() {

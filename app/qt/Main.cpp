@@ -15,6 +15,7 @@
 #include <QWindow>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include "Accessibility.h"
 #include "ActivityIndicator.h"
 #include "CloseSignals.h"
 #include "FixedValueLabel.h"
@@ -26,6 +27,7 @@
 #include "StatusLabel.h"
 #include "TaskbarEntry.h"
 #include "UiThreadView.h"
+#include "WindowKeyEvents.h"
 
 namespace {
 
@@ -94,6 +96,7 @@ QPixmap EmblemPicture(QSize box, qreal pixelRatio) {
 }  // namespace
 
 TForm1::TForm1(QWidget* parent) : QWidget(parent) {
+    InstallAccessibleInterfaces();
     setObjectName(QString::fromLatin1(design::kFormName));
     setWindowTitle(QString::fromUtf16(design::kCaption));
     // A small-caption frame without any caption buttons or system menu.
@@ -158,8 +161,9 @@ void TForm1::createInformationBand() {
     dxLayoutSeparatorItem1->setFrameShape(QFrame::VLine);
     dxLayoutSeparatorItem1->setFixedWidth(design::kSeparatorWidth);
 
-    // Each item: its caption in the first column, its value in the second; the
-    // value label is named by its caption for assistive tools.
+    // Each item: its caption in the first column, its value in the second.
+    // Assistive tools read the caption once, then the value, which the caption
+    // labels.
     int rows[2] = {0, 0};  // items so far in the left and the right group
     for (const design::Item& item : design::kItems) {
         const bool left = item.group == design::Group::Left;
@@ -167,20 +171,21 @@ void TForm1::createInformationBand() {
         auto* grid = static_cast<QGridLayout*>(group->layout());
         const int row = rows[left ? 0 : 1]++;
 
+        // The caption first: assistive tools read the children in this order.
+        auto* captionLabel = new QLabel(group);
+        captionLabel->setTextFormat(Qt::PlainText);
+        captionLabel->setText(QString::fromUtf16(item.caption));
+        captionLabel->setObjectName(QString::fromLatin1(item.captionName));
+        captionLabel->setMinimumWidth(1);  // a wide fallback font clips the caption, not the band
+        captionLabel->setFixedHeight(design::ValueSize(item.group).height);
+
         auto* value = new FixedValueLabel(group);
         value->setObjectName(QString::fromLatin1(item.valueName));
         value->setFixedSize(ToQSize(design::ValueSize(item.group)));
         value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         value->setFont(FontOf(design::ValueFont(item.value)));
         valueLabels[static_cast<int>(item.value) - 1] = value;
-
-        const QString caption = QString::fromUtf16(item.caption);
-        auto* captionLabel = new QLabel(caption, group);
-        captionLabel->setTextFormat(Qt::PlainText);
-        captionLabel->setObjectName(QString::fromLatin1(item.captionName));
-        captionLabel->setMinimumWidth(1);  // a wide fallback font clips the caption, not the band
-        captionLabel->setFixedHeight(value->height());
-        value->setAccessibleName(caption);
+        captionLabel->setBuddy(value);
         grid->addWidget(captionLabel, row, 0);
         grid->addWidget(value, row, 1);
     }
@@ -228,6 +233,7 @@ void TForm1::createPictureBand() {
     Image2->setFixedSize(ToQSize(design::kLogoBox));
     Image2->setAlignment(Qt::AlignCenter);
     Image2->setPixmap(LogoPicture(ToQSize(design::kLogoBox), pixelRatio));
+    Image2->setAccessibleName(QString::fromUtf16(design::kLogoAccessibleName));
     band->addWidget(Image2, 0, Qt::AlignLeft | Qt::AlignVCenter);
 
     ActivityIndicator1 = new ActivityIndicator(Panel2);
@@ -244,6 +250,7 @@ void TForm1::createPictureBand() {
     Image4->setAlignment(Qt::AlignCenter);
     const int innerHeight = design::kPictureBandHeight - 2 * design::kPanelBorder;
     Image4->setPixmap(EmblemPicture(QSize(design::kEmblemWidth, innerHeight), pixelRatio));
+    Image4->setAccessibleName(QString::fromUtf16(design::kEmblemAccessibleName));
     band->addWidget(Image4);
 }
 
@@ -307,6 +314,19 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     if (watched == btnClose && event->type() == QEvent::HideToParent)
         cxGroupBox1->layout()->setContentsMargins(0, 0, 0, 0);
     return QWidget::eventFilter(watched, event);
+}
+
+void TForm1::keyPressEvent(QKeyEvent* event) {
+    switch (design::ActionOfKey(WindowKeyOf(*event), btnClose->isVisible())) {
+        case design::KeyAction::Close:
+            btnClose->click();
+            break;
+        case design::KeyAction::CopyStatus:
+            lblStatus->Copy();
+            break;
+        case design::KeyAction::None:
+            QWidget::keyPressEvent(event);
+    }
 }
 
 void TForm1::moveEvent(QMoveEvent* event) {

@@ -1,5 +1,7 @@
 #include "Skin.h"
 
+#include <QStringList>
+
 #include "FormDesign.h"
 
 namespace {
@@ -9,6 +11,17 @@ QString Css(design::Colour colour) {
         .arg(colour.red, 2, 16, QLatin1Char('0'))
         .arg(colour.green, 2, 16, QLatin1Char('0'))
         .arg(colour.blue, 2, 16, QLatin1Char('0'));
+}
+
+// The window's own labels by name: a tooltip is a label too, and keeps the
+// desktop's colours.
+QString OwnLabels() {
+    QStringList names;
+    for (const design::Item& item : design::kItems)
+        names << QStringLiteral("#%1").arg(QLatin1String(item.captionName))
+              << QStringLiteral("#%1").arg(QLatin1String(item.valueName));
+    names << QStringLiteral("#%1").arg(QLatin1String(design::kStatusName));
+    return names.join(QStringLiteral(", "));
 }
 
 }  // namespace
@@ -32,12 +45,16 @@ QString SkinStyleSheet() {
     sheet += QStringLiteral("#%1 { background-color: %2; border: none; }\n")
                  .arg(kStatusBandName, Css(kWindow));
     sheet += QStringLiteral("QLabel { background: transparent; }\n");
+    sheet +=
+        QStringLiteral("%1 { color: %2; selection-color: %3; selection-background-color: %4; }\n")
+            .arg(OwnLabels(), Css(kText), Css(kSelectedText), Css(kSelection));
     sheet += QStringLiteral(
                  "QPushButton { background-color: %1; border: 1px solid %2; border-radius: %3px; "
-                 "padding: 0 %4px; }\n")
+                 "padding: 0 %4px; color: %5; }\n")
                  .arg(Css(kButton), Css(kButtonFrame))
                  .arg(kButtonRadius)
-                 .arg(kButtonPadding);
+                 .arg(kButtonPadding)
+                 .arg(Css(kText));
     sheet += QStringLiteral("QPushButton:hover { background-color: %1; border-color: %2; }\n")
                  .arg(Css(kButtonHover), Css(kButtonHoverFrame));
     sheet += QStringLiteral("QPushButton:pressed { background-color: %1; border-color: %2; }\n")

@@ -53,8 +53,11 @@ struct StatusLabel::Layout {
     QPointF origin;      // of both layouts, in the label's coordinates
 };
 
-StatusLabel::StatusLabel(const QString& text, QWidget* parent) : QLabel(text, parent) {
+StatusLabel::StatusLabel(const QString& text, QWidget* parent) : QLabel(parent) {
     setTextFormat(Qt::PlainText);
+    // Only now: a text set while QLabel is being made has Qt make the label's
+    // accessible interface then, as a QLabel's, and keep it.
+    setText(text);
     setFocusPolicy(Qt::ClickFocus);
     setCursor(Qt::IBeamCursor);
 }

@@ -2,10 +2,14 @@
 // what the user sees at the end of each scenario, and the window's lifecycle.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QClipboard>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <optional>
 
 #include "ActivityIndicator.h"
@@ -116,14 +120,25 @@ TEST_F(WindowCycle, EachScenarioEndsAsTheUserShouldSeeIt) {
 TEST_F(WindowCycle, RedStatusIsDrawnRed) {
     Start("upload-refused");
     ASSERT_TRUE(WaitForOutcome());
-    const QImage text = form->lblStatus->grab().toImage();
-    bool redPixel = false;
-    for (int y = 0; y < text.height() && !redPixel; ++y)
-        for (int x = 0; x < text.width() && !redPixel; ++x) {
-            const QColor pixel = text.pixelColor(x, y);
-            redPixel = pixel.red() > 200 && pixel.green() < 60 && pixel.blue() < 60;
-        }
-    EXPECT_TRUE(redPixel);
+    const auto drawnRed = [&] {
+        const QImage text = form->lblStatus->grab().toImage();
+        for (int y = 0; y < text.height(); ++y)
+            for (int x = 0; x < text.width(); ++x) {
+                const QColor pixel = text.pixelColor(x, y);
+                if (pixel.red() > 200 && pixel.green() < 60 && pixel.blue() < 60) return true;
+            }
+        return false;
+    };
+    EXPECT_TRUE(drawnRed());
+
+    // Also once the desktop's colour scheme changed under the open window.
+    const QPalette before = QApplication::palette();
+    QPalette dark = before;
+    dark.setColor(QPalette::WindowText, Qt::white);
+    QApplication::setPalette(dark);
+    ProcessEventsUntil([] { return false; }, 50);
+    EXPECT_TRUE(drawnRed()) << "after a change of colour scheme";
+    QApplication::setPalette(before);
 }
 
 TEST_F(WindowCycle, ActivationPreparesTheWindowBeforeTheCycleFillsIt) {
@@ -162,6 +177,68 @@ TEST_F(WindowCycle, CloseButtonClosesTheWindow) {
     form->btnClose->click();
     EXPECT_FALSE(form->isVisible());
     EXPECT_FALSE(form->CycleSucceeded());
+}
+
+// A key goes to the control with the focus, and to the window when that
+// control leaves it alone.
+void PressKey(QWidget& window, Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
+    QTest::keyClick(window.focusWidget() ? window.focusWidget() : &window, key, modifiers);
+}
+
+TEST_F(WindowCycle, ReturnEnterAndEscapeCloseOnlyAFailedWindow) {
+    struct Key {
+        const char* name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    };
+    const Key keys[] = {{"Return", Qt::Key_Return, {}},
+                        {"keypad Enter", Qt::Key_Enter, Qt::KeypadModifier},
+                        {"Escape", Qt::Key_Escape, {}}};
+    const QByteArray slowFailure = WriteScenario(R"({
+        "sendData": {"fault": "throw", "message": "Сервер хариу өгсөнгүй.", "delayMs": 300}
+    })")
+                                       .toLocal8Bit();
+    for (const Key& key : keys) {
+        SCOPED_TRACE(key.name);
+        QFile::remove(logPath);
+        Start(slowFailure);
+        ASSERT_TRUE(ProcessEventsUntil([&] { return Calls().size() == 3; }));
+        PressKey(*form, key.key, key.modifiers);
+        EXPECT_TRUE(form->isVisible()) << "nothing closes the window while the cycle runs";
+
+        ASSERT_TRUE(WaitForOutcome());
+        ASSERT_TRUE(form->isVisible());
+        EXPECT_EQ(form->focusWidget(), form->btnClose) << "the close button has the focus";
+        PressKey(*form, key.key, key.modifiers);
+        EXPECT_FALSE(form->isVisible());
+        EXPECT_FALSE(form->CycleSucceeded());
+        form.reset();
+        WaitForJobs();
+    }
+}
+
+TEST_F(WindowCycle, CtrlCCopiesTheWholeStatusWhereverTheFocusIs) {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    const auto copy = [&] {
+        clipboard->clear();
+        PressKey(*form, Qt::Key_C, Qt::ControlModifier);
+        return clipboard->text();
+    };
+    Start(WriteScenario(R"({"checkApi": {"reply": {"success": true}, "delayMs": 400}})")
+              .toLocal8Bit());
+    ASSERT_TRUE(ProcessEventsUntil([&] { return form->ActivityIndicator1->IsActive(); }));
+    EXPECT_EQ(copy(), kWaitingText) << "while the cycle runs";
+
+    form.reset();
+    WaitForJobs();
+    Start("upload-fails");
+    ASSERT_TRUE(WaitForOutcome());
+    ASSERT_EQ(form->focusWidget(), form->btnClose);
+    const QString status = form->lblStatus->text();
+    EXPECT_EQ(copy(), status) << "from the close button";
+    form->btnClose->clearFocus();
+    EXPECT_EQ(copy(), status) << "with no control focused";
+    EXPECT_TRUE(form->isVisible()) << "Ctrl+C closes nothing";
 }
 
 // Closed by the system during the upload: the window goes at once; the job

@@ -87,7 +87,7 @@ TEST_F(WindowLayout, EachValueLabelSitsInItsGroupBesideItsCaption) {
         auto* caption = qobject_cast<QLabel*>(grid->itemAtPosition(item.row, 0)->widget());
         ASSERT_TRUE(caption);
         EXPECT_EQ(caption->text(), QString::fromUtf16(item.caption));
-        EXPECT_EQ(value->accessibleName(), QString::fromUtf16(item.caption));
+        EXPECT_EQ(caption->buddy(), value) << "the caption labels its value";
         EXPECT_EQ(caption->geometry().center().y(), value->geometry().center().y());
         EXPECT_LT(caption->geometry().right(), value->geometry().left());
 
@@ -151,8 +151,8 @@ TEST_F(WindowLayout, StatusAndCloseButtonAsDesigned) {
     EXPECT_FALSE(status->font().bold());
     EXPECT_EQ(status->alignment(), Qt::AlignCenter);
     EXPECT_TRUE(status->wordWrap());
-    EXPECT_EQ(status->palette().color(QPalette::WindowText),
-              form->palette().color(QPalette::WindowText));
+    EXPECT_EQ(status->palette().color(QPalette::WindowText), QColor(0x1f, 0x23, 0x29))
+        << "the skin's own dark text";
 
     QPushButton* button = form->btnClose;
     EXPECT_EQ(button->text(), QString::fromUtf16(u"Хаах"));

@@ -1,0 +1,207 @@
+// The window under a desktop's dark colour scheme, on a private X display:
+// GNOME's dark style through Qt's GTK platform theme (the test run with
+// QT_QPA_PLATFORMTHEME=gtk3 GTK_THEME=Adwaita:dark), and a dark palette set
+// directly. Every text drawn on the skin's light backgrounds must stay
+// readable, measured on a screenshot of a failed window as WCAG measures
+// contrast; tooltips keep the desktop's own colours.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QHash>
+#include <QImage>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QToolTip>
+#include <cmath>
+#include <memory>
+
+#include "FormDesign.h"
+#include "Main.h"
+#include "WindowTestSupport.h"
+#include "X11Session.h"
+
+namespace {
+
+// Set by main: false when no X server could be started.
+bool displayAvailable = false;
+
+// WCAG 2 relative luminance of an sRGB colour.
+double Luminance(QRgb colour) {
+    const auto channel = [](int value) {
+        const double c = value / 255.0;
+        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(qRed(colour)) + 0.7152 * channel(qGreen(colour)) +
+           0.0722 * channel(qBlue(colour));
+}
+
+double Contrast(QRgb a, QRgb b) {
+    const double la = Luminance(a), lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// What a text in `area` of `shot` reads as: the colour most of the area has
+// is the background, and the pixel furthest from it is the text's own colour
+// (its strokes' cores, not their smoothed edges). 1 where nothing is drawn.
+double TextContrast(const QImage& shot, const QRect& area, QRgb* background = nullptr) {
+    QHash<QRgb, int> counts;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) ++counts[shot.pixel(x, y) | 0xff000000];
+    QRgb common = 0;
+    int most = -1;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (it.value() > most) most = it.value(), common = it.key();
+    double best = 1;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        best = std::max(best, Contrast(it.key(), common));
+    if (background) *background = common;
+    return best;
+}
+
+constexpr double kReadable = 4.5;  // WCAG AA for text of this size
+
+class ColourScheme : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!displayAvailable) GTEST_SKIP() << "no X server (Xvfb) could be started";
+    }
+    void TearDown() override {
+        QToolTip::hideText();
+        form.reset();
+        WaitForJobs();
+        qunsetenv("POSAPI_STANDIN");
+    }
+
+    // A failed cycle's window, on screen and painted.
+    void ShowFailedWindow(const char* scenario) {
+        qputenv("POSAPI_STANDIN", scenario);
+        form = std::make_unique<TForm1>();
+        form->show();
+        ASSERT_TRUE(ProcessEventsUntil([&] { return form->btnClose->isVisible(); }));
+        ProcessEventsUntil([] { return false; }, 300);
+    }
+    // The window's pixels as the X server holds them.
+    QImage Screenshot(const char* name) {
+        const QImage shot = form->screen()
+                                ->grabWindow(form->winId())
+                                .toImage()
+                                .convertToFormat(QImage::Format_RGB32);
+        shot.save(QStringLiteral("colour-scheme-%1.png").arg(QLatin1String(name)));
+        return shot;
+    }
+    QRect InWindow(const QWidget* widget, QRect area) const {
+        return area.translated(widget->mapTo(form.get(), QPoint(0, 0)));
+    }
+
+    // Every caption, value, the status and the button's caption keeps its contrast.
+    void ExpectEveryTextReadable(const char* name) {
+        const QImage shot = Screenshot(name);
+        ASSERT_EQ(shot.size(), form->size());
+        std::vector<std::pair<const QWidget*, QRect>> texts;
+        for (const design::Item& item : design::kItems) {
+            const auto* caption = form->findChild<QLabel*>(QString::fromLatin1(item.captionName));
+            ASSERT_NE(caption, nullptr) << item.captionName;
+            texts.emplace_back(caption, caption->rect());
+            const QLabel* value = form->ValueLabel(item.value);
+            if (!value->text().isEmpty()) texts.emplace_back(value, value->rect());
+        }
+        texts.emplace_back(form->lblStatus, form->lblStatus->contentsRect());
+        // The caption inside the button's rounded frame.
+        texts.emplace_back(form->btnClose, form->btnClose->rect().adjusted(4, 4, -4, -4));
+        for (const auto& [widget, area] : texts) {
+            QRgb background;
+            const double contrast = TextContrast(shot, InWindow(widget, area), &background);
+            EXPECT_GE(contrast, kReadable) << widget->objectName().toStdString() << " on "
+                                           << QColor(background).name().toStdString();
+        }
+    }
+
+    std::unique_ptr<TForm1> form;
+};
+
+TEST_F(ColourScheme, UnderGnomeDarkStyle) {
+    if (qgetenv("QT_QPA_PLATFORMTHEME") != "gtk3")
+        GTEST_SKIP() << "run with QT_QPA_PLATFORMTHEME=gtk3 GTK_THEME=Adwaita:dark";
+    const QColor window = QApplication::palette().color(QPalette::Window);
+    if (window.lightness() > 128)
+        GTEST_SKIP() << "Qt's GTK platform theme gave no dark palette (window "
+                     << window.name().toStdString() << "): qt6-gtk-platformtheme and "
+                     << "gnome-themes-extra missing?";
+    ShowFailedWindow("upload-fails");
+    ExpectEveryTextReadable("gtk-dark");
+}
+
+TEST_F(ColourScheme, UnderADarkPalette) {
+    QPalette dark;
+    for (QPalette::ColorRole role : {QPalette::Window, QPalette::Base, QPalette::Button})
+        dark.setColor(role, QColor(0x24, 0x24, 0x24));
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        dark.setColor(role, QColor(0xee, 0xee, 0xee));
+    dark.setColor(QPalette::Highlight, QColor(0x80, 0x80, 0x80));
+    dark.setColor(QPalette::HighlightedText, QColor(0xee, 0xee, 0xee));
+    dark.setColor(QPalette::ToolTipBase, QColor(0x10, 0x10, 0x10));
+    dark.setColor(QPalette::ToolTipText, QColor(0xf0, 0xf0, 0xf0));
+    const QPalette before = QApplication::palette();
+    QApplication::setPalette(dark);
+    QToolTip::setPalette(dark);
+    ShowFailedWindow("upload-fails");
+    ExpectEveryTextReadable("dark-palette");
+
+    // Selected status text.
+    form->lblStatus->SelectAll();
+    ProcessEventsUntil([] { return false; }, 100);
+    const QImage shot = Screenshot("dark-palette-selected");
+    const QRect status = InWindow(form->lblStatus, form->lblStatus->contentsRect());
+    // The highlight behind the text, rather than the band around it.
+    QRect highlighted;
+    const QRgb band = shot.pixel(status.topLeft()) | 0xff000000;
+    for (int y = status.top(); y <= status.bottom(); ++y)
+        for (int x = status.left(); x <= status.right(); ++x)
+            if (Contrast(shot.pixel(x, y), band) > 1.5) highlighted |= QRect(x, y, 1, 1);
+    ASSERT_FALSE(highlighted.isEmpty()) << "the selection is drawn";
+    EXPECT_GE(TextContrast(shot, highlighted.adjusted(1, 1, -1, -1)), kReadable);
+
+    // A tooltip: the desktop's colours, and readable in them.
+    form->ValueLabel(cycle::ValueLabel::cxLabel8)
+        ->setText(QStringLiteral("/home/kassa/.local/share/posapi/databases/branch-01/pos.db"));
+    ProcessEventsUntil([] { return false; }, 50);
+    QLabel* value = form->ValueLabel(cycle::ValueLabel::cxLabel8);
+    ASSERT_FALSE(value->toolTip().isEmpty()) << "the path is cut";
+    QToolTip::showText(value->mapToGlobal(QPoint(2, 2)), value->toolTip(), value);
+    QWidget* tip = nullptr;
+    ASSERT_TRUE(ProcessEventsUntil([&] {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->inherits("QTipLabel") && top->isVisible()) tip = top;
+        return tip != nullptr;
+    }));
+    ProcessEventsUntil([] { return false; }, 200);
+    // The screen where the tooltip stands, as the user sees it.
+    const QImage tipShot = tip->screen()
+                               ->grabWindow(0, tip->x(), tip->y(), tip->width(), tip->height())
+                               .toImage()
+                               .convertToFormat(QImage::Format_RGB32);
+    tipShot.save(QStringLiteral("colour-scheme-dark-palette-tooltip.png"));
+    QRgb tipBackground;
+    EXPECT_GE(TextContrast(tipShot, tip->rect().adjusted(2, 2, -2, -2), &tipBackground), kReadable);
+    EXPECT_EQ(QColor(tipBackground), QColor(0x10, 0x10, 0x10)) << "the tooltip's own palette";
+
+    QApplication::setPalette(before);
+}
+
+}  // namespace
+
+// The application needs its display before it is made: a private Xvfb.
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    const X11Session x11(false);
+    displayAvailable = x11.Available();
+    if (displayAvailable) {
+        qputenv("DISPLAY", QByteArray::fromStdString(x11.Display()));
+        qputenv("QT_QPA_PLATFORM", "xcb");
+    } else {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QApplication app(argc, argv);
+    return RUN_ALL_TESTS();
+}
