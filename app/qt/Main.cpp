@@ -8,7 +8,6 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
-#include <QSvgRenderer>
 #include <QThreadPool>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -18,12 +17,14 @@
 #include "Accessibility.h"
 #include "ActivityIndicator.h"
 #include "CloseSignals.h"
+#include "DesignFonts.h"
 #include "FixedValueLabel.h"
 #include "FormControls.h"
 #include "FormDesign.h"
 #include "FrameExtents.h"
 #include "SendCycle.h"
 #include "Skin.h"
+#include "SkinPictures.h"
 #include "StatusLabel.h"
 #include "TaskbarEntry.h"
 #include "UiThreadView.h"
@@ -35,27 +36,6 @@ constexpr int kFrameWatchMs = 1000;
 
 constexpr QSize ToQSize(design::Size size) {
     return QSize(size.width, size.height);
-}
-
-// Where the designed fonts are missing, prefer faces of like metrics: a taller
-// fallback would clip the underline and descenders of the 14-pixel value labels.
-void PreferLikeFontsWhereMissing() {
-    static const bool done = [] {
-        const QStringList likeTahoma = {QStringLiteral("Liberation Sans"),
-                                        QStringLiteral("DejaVu Sans")};
-        QFont::insertSubstitutions(QString::fromUtf16(design::kBaseFont.face), likeTahoma);
-        QFont::insertSubstitutions(QString::fromUtf16(design::kStatusFont.face), likeTahoma);
-        return true;
-    }();
-    (void)done;
-}
-
-QFont FontOf(const design::Font& designed) {
-    QFont font(QString::fromUtf16(designed.face));
-    font.setPixelSize(designed.pixelHeight);
-    font.setBold(designed.bold);
-    font.setUnderline(designed.underline);
-    return font;
 }
 
 // The window's UI-thread wake-up for its UiThreadView: any event posted here
@@ -74,25 +54,6 @@ protected:
     }
 };
 
-QPixmap LogoPicture(QSize box, qreal pixelRatio) {
-    QPixmap picture(QStringLiteral(":/skin/Image2.png"));
-    picture = picture.scaled(box * pixelRatio, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    picture.setDevicePixelRatio(pixelRatio);
-    return picture;
-}
-
-// The emblem is drawn from its vector form once, at the size it is shown.
-QPixmap EmblemPicture(QSize box, qreal pixelRatio) {
-    QSvgRenderer renderer(QStringLiteral(":/skin/Image4.svg"));
-    const QSize size = renderer.defaultSize().scaled(box, Qt::KeepAspectRatio);
-    QPixmap picture(size * pixelRatio);
-    picture.setDevicePixelRatio(pixelRatio);
-    picture.fill(Qt::transparent);
-    QPainter painter(&picture);
-    renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(size)));
-    return picture;
-}
-
 }  // namespace
 
 TForm1::TForm1(QWidget* parent) : QWidget(parent) {
@@ -104,8 +65,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     // Qt takes tool windows for secondary ones; this one is the program's main window.
     setAttribute(Qt::WA_QuitOnClose);
     setFixedSize(ToQSize(design::kClientSize));
-    PreferLikeFontsWhereMissing();
-    setFont(FontOf(design::kBaseFont));
+    setFont(DesignFont(design::kBaseFont));
 
     auto* bands = new QVBoxLayout(this);
     bands->setContentsMargins(0, 0, 0, 0);
@@ -183,7 +143,7 @@ void TForm1::createInformationBand() {
         value->setObjectName(QString::fromLatin1(item.valueName));
         value->setFixedSize(ToQSize(design::ValueSize(item.group)));
         value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        value->setFont(FontOf(design::ValueFont(item.value)));
+        value->setFont(DesignFont(design::ValueFont(item.value)));
         valueLabels[static_cast<int>(item.value) - 1] = value;
         captionLabel->setBuddy(value);
         grid->addWidget(captionLabel, row, 0);
@@ -232,7 +192,7 @@ void TForm1::createPictureBand() {
     Image2->setObjectName(QString::fromLatin1(design::kLogoName));
     Image2->setFixedSize(ToQSize(design::kLogoBox));
     Image2->setAlignment(Qt::AlignCenter);
-    Image2->setPixmap(LogoPicture(ToQSize(design::kLogoBox), pixelRatio));
+    Image2->setPixmap(LogoPicture(pixelRatio));
     Image2->setAccessibleName(QString::fromUtf16(design::kLogoAccessibleName));
     band->addWidget(Image2, 0, Qt::AlignLeft | Qt::AlignVCenter);
 
@@ -248,8 +208,7 @@ void TForm1::createPictureBand() {
     Image4->setObjectName(QString::fromLatin1(design::kEmblemName));
     Image4->setFixedWidth(design::kEmblemWidth);
     Image4->setAlignment(Qt::AlignCenter);
-    const int innerHeight = design::kPictureBandHeight - 2 * design::kPanelBorder;
-    Image4->setPixmap(EmblemPicture(QSize(design::kEmblemWidth, innerHeight), pixelRatio));
+    Image4->setPixmap(EmblemPicture(pixelRatio));
     Image4->setAccessibleName(QString::fromUtf16(design::kEmblemAccessibleName));
     band->addWidget(Image4);
 }
@@ -265,7 +224,7 @@ void TForm1::createStatusBand() {
 
     lblStatus = new StatusLabel(QString::fromUtf16(design::kWaitingText), cxGroupBox1);
     lblStatus->setObjectName(QString::fromLatin1(design::kStatusName));
-    lblStatus->setFont(FontOf(design::kStatusFont));
+    lblStatus->setFont(DesignFont(design::kStatusFont));
     lblStatus->setAlignment(Qt::AlignCenter);
     lblStatus->setWordWrap(true);
     constexpr design::Margins text = design::kStatusTextMargins;

@@ -1,20 +1,35 @@
 // TForm1 as it comes up: frame, bands, captions, fonts, pictures, initial state.
 #include <gtest/gtest.h>
 
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QRawFont>
 #include <QRegularExpression>
+#include <algorithm>
+#include <vector>
 
 #include "ActivityIndicator.h"
+#include "FormDesign.h"
 #include "Main.h"
+#include "SendCycle.h"
 #include "WindowTestSupport.h"
 
 namespace {
 
 const QString kWaitingText =
     QString::fromUtf16(u"Татварын ерөнхий газарт гүйлгээг илгээж байна. Түр хүлээнэ үү ... ");
+
+// The faces that draw a designed face: itself where the system has it, else
+// faces of like metrics, Liberation Sans and, for the Mongolian letters it
+// lacks, DejaVu Sans (both come with the build's packages).
+QStringList FacesDrawing(const char* designed) {
+    const QString face = QString::fromLatin1(designed);
+    if (QFontDatabase::hasFamily(face)) return {face};
+    return {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")};
+}
 
 // Shown, but with no events processed: the cycle has not started yet.
 class WindowLayout : public ::testing::Test {
@@ -44,7 +59,7 @@ TEST_F(WindowLayout, FrameIsAFixedToolWindowWithoutCaptionButtons) {
     EXPECT_EQ(form->minimumSize(), QSize(612, 233));
     EXPECT_EQ(form->maximumSize(), QSize(612, 233));
     EXPECT_TRUE(form->testAttribute(Qt::WA_QuitOnClose)) << "it is the program's main window";
-    EXPECT_EQ(form->font().family(), "Tahoma");
+    EXPECT_EQ(form->font().families(), FacesDrawing("Tahoma"));
     EXPECT_EQ(form->font().pixelSize(), 11);
 }
 
@@ -93,7 +108,7 @@ TEST_F(WindowLayout, EachValueLabelSitsInItsGroupBesideItsCaption) {
 
         EXPECT_EQ(value->size(), QSize(item.width, 14));
         EXPECT_EQ(value->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
-        EXPECT_EQ(value->font().family(), "Tahoma");
+        EXPECT_EQ(value->font().families(), FacesDrawing("Tahoma"));
         EXPECT_EQ(value->font().pixelSize(), 12);
         const bool registerNumber = QLatin1String(item.name) == "cxLabel1";
         EXPECT_EQ(value->font().bold(), registerNumber);
@@ -146,7 +161,7 @@ TEST_F(WindowLayout, PictureBandHoldsLogoIndicatorAndEmblem) {
 TEST_F(WindowLayout, StatusAndCloseButtonAsDesigned) {
     QLabel* status = form->lblStatus;
     EXPECT_EQ(status->text(), kWaitingText);
-    EXPECT_EQ(status->font().family(), "Segoe UI");
+    EXPECT_EQ(status->font().families(), FacesDrawing("Segoe UI"));
     EXPECT_EQ(status->font().pixelSize(), 16);
     EXPECT_FALSE(status->font().bold());
     EXPECT_EQ(status->alignment(), Qt::AlignCenter);
@@ -166,6 +181,36 @@ TEST_F(WindowLayout, StatusAndCloseButtonAsDesigned) {
     EXPECT_GE(button->y(), 3);
     EXPECT_LE(button->geometry().bottom(), 44 - 1 - 3);
     EXPECT_EQ(status->geometry().right(), button->x() - 3 - 1) << "the label leaves it room";
+}
+
+// Every letter of the window's own texts has a face among the font's faces, so
+// none is left to whatever face the font matcher would pick for it.
+TEST_F(WindowLayout, EveryLetterOfTheWindowsTextsHasAFaceOfItsFont) {
+    QStringList texts = {QString::fromUtf16(design::kWaitingText),
+                         QString::fromUtf16(design::kCloseCaption),
+                         QString::fromUtf16(cycle::kNormalText),
+                         QString::fromUtf16(cycle::kNotNormalText),
+                         QString::fromUtf16(cycle::kNoInternetText),
+                         QString::fromUtf16(cycle::kSentText),
+                         QStringLiteral("…")};
+    for (const design::Item& item : design::kItems) texts.append(QString::fromUtf16(item.caption));
+    for (const QWidget* widget :
+         {static_cast<QWidget*>(form.get()), static_cast<QWidget*>(form->cxLabel1),
+          static_cast<QWidget*>(form->lblStatus)}) {
+        std::vector<QRawFont> faces;  // each face alone, without the matcher's fallbacks
+        for (const QString& face : widget->font().families()) {
+            QFont font = widget->font();
+            font.setFamilies({face});
+            faces.push_back(QRawFont::fromFont(font, QFontDatabase::Cyrillic));
+        }
+        for (const QString& text : texts)
+            for (const QChar letter : text)
+                EXPECT_TRUE(std::any_of(
+                    faces.begin(), faces.end(),
+                    [&](const QRawFont& face) { return face.supportsCharacter(letter); }))
+                    << qPrintable(widget->objectName()) << ": U+" << std::hex
+                    << int(letter.unicode());
+    }
 }
 
 TEST_F(WindowLayout, LongTextsChangeNoSizes) {

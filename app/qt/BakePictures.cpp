@@ -1,0 +1,77 @@
+// Draws the window's pictures at build time, with the same Qt code the window
+// used to draw them at start, and writes them as C++ arrays of pixels:
+//   bake-pictures <logo.png> <emblem.svg> <output.cpp>
+// The logo is fitted into the design's logo box; the emblem, square, into the
+// emblem's box within the picture band. Each at 1 and 2 device pixels per pixel.
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QSvgRenderer>
+#include <cstdio>
+#include <fstream>
+
+#include "FormDesign.h"
+
+namespace {
+
+QImage Logo(const QString& png, qreal ratio) {
+    const QSize box(design::kLogoBox.width, design::kLogoBox.height);
+    return QImage(png)
+        .convertToFormat(QImage::Format_ARGB32_Premultiplied)
+        .scaled(box * ratio, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+}
+
+QImage Emblem(const QString& svg, qreal ratio) {
+    const QSize box(design::kEmblemWidth, design::kPictureBandHeight - 2 * design::kPanelBorder);
+    QSvgRenderer renderer(svg);
+    const QSize size = renderer.defaultSize().scaled(box, Qt::KeepAspectRatio);
+    QImage picture(size * ratio, QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.scale(ratio, ratio);
+    renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(size)));
+    return picture;
+}
+
+void Write(std::ofstream& out, const char* name, const QImage (&pictures)[2]) {
+    for (int i = 0; i < 2; ++i) {
+        const QImage& picture = pictures[i];
+        out << "static const std::uint32_t " << name << i << "[] = {";
+        for (int y = 0; y < picture.height(); ++y) {
+            const auto* row = reinterpret_cast<const std::uint32_t*>(picture.constScanLine(y));
+            for (int x = 0; x < picture.width(); ++x)
+                out << (x % 8 ? " " : "\n    ") << row[x] << "u,";
+        }
+        out << "\n};\n";
+    }
+    out << "const BakedPicture kBaked" << name << "[2] = {\n";
+    for (int i = 0; i < 2; ++i)
+        out << "    {" << pictures[i].width() << ", " << pictures[i].height() << ", " << name << i
+            << "},\n";
+    out << "};\n";
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    if (argc != 4) {
+        std::fputs("usage: bake-pictures <logo.png> <emblem.svg> <output.cpp>\n", stderr);
+        return 2;
+    }
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    const QString png = QString::fromLocal8Bit(argv[1]);
+    const QString svg = QString::fromLocal8Bit(argv[2]);
+    const QImage logo[2] = {Logo(png, 1), Logo(png, 2)};
+    const QImage emblem[2] = {Emblem(svg, 1), Emblem(svg, 2)};
+    if (logo[0].isNull() || emblem[0].isNull()) {
+        std::fputs("bake-pictures: cannot read the pictures\n", stderr);
+        return 1;
+    }
+    std::ofstream out(argv[3]);
+    out << "// Made by bake-pictures from the skin's pictures; do not edit.\n"
+           "#include \"BakedPicture.h\"\n\n";
+    Write(out, "Logo", logo);
+    Write(out, "Emblem", emblem);
+    return out ? 0 : 1;
+}

@@ -1,0 +1,8 @@
+#pragma once
+
+#include <QFont>
+
+#include "FormDesign.h"
+
+// The design's fonts as this system can draw them.
+QFont DesignFont(const design::Font& designed);
