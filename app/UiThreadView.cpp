@@ -91,6 +91,12 @@ bool UiThreadView::RunOnUiThread(std::function<void()> step) {
     return *state == StepState::Done;
 }
 
+// Kept by the view, not handed to the window: the program reads it after the
+// window is gone.
+void UiThreadView::RecordOutcome(bool sent) {
+    receiptsSent = sent;
+}
+
 void UiThreadView::Apply(Operation op) {
     if (std::this_thread::get_id() != uiThread) return Post(std::move(op));
     cycle::WindowOperations* target;

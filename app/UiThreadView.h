@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -43,6 +44,11 @@ public:
     void MarkTaskCancelled() override;
     void CloseWindow() override;
     bool RunOnUiThread(std::function<void()> step) override;
+    void RecordOutcome(bool receiptsSent) override;
+
+    // Whether the job found the receipts sent; false until it says so. Read
+    // once the job has ended, whether or not the window saw the outcome.
+    bool ReceiptsSent() const { return receiptsSent; }
 
 private:
     using Operation = std::function<void(cycle::WindowOperations&)>;
@@ -58,6 +64,7 @@ private:
     std::condition_variable stepChanged;
     cycle::WindowOperations* window;  // null once detached; used on the UI thread only
     std::deque<Operation> queue;
+    std::atomic<bool> receiptsSent{false};
 };
 
 }  // namespace app

@@ -62,11 +62,28 @@ void ShowInformation(const CycleRecord& cycle) {
     window.SetValueLabel(ValueLabel::cxLabel8, TextOf(reply, u"dbDirPath"));
 }
 
+// Whether the upload reply says the receipts were sent. Throws when the reader
+// rejects the reply.
+bool UploadAccepted(const std::u16string& reply) {
+    return EqualsBool(GetJsonValue(reply, u"success"), true);
+}
+
+// The cycle's outcome as the completion step will find it: nothing failed on
+// the way and the upload reply says the receipts were sent.
+bool ReceiptsSent(const CompletionRecord& completion) {
+    if (completion.isError) return false;
+    try {
+        return UploadAccepted(completion.Cycle->ResStr);
+    } catch (const std::exception&) {
+        return false;  // the step reports the reply as a failure
+    }
+}
+
 // Completion step 2: the upload reply decides between success and failure.
 void ReportUpload(CompletionRecord& completion) {
     WindowView& window = *completion.Cycle->Self;
     const std::u16string& reply = completion.Cycle->ResStr;
-    if (EqualsBool(GetJsonValue(reply, u"success"), true)) {
+    if (UploadAccepted(reply)) {
         window.SetStatusText(kSentText);
         return;
     }
@@ -111,6 +128,7 @@ void SendCycle(const std::shared_ptr<CycleRecord>& record) {
             window.ShowCloseButton();
         }
 
+        window.RecordOutcome(ReceiptsSent(*completion));
         // False when the window is gone: then nobody is left to report to.
         window.RunOnUiThread([completion] { CompleteCycle(completion); });
     } catch (...) {

@@ -26,8 +26,9 @@ struct CompletionRecord {
     bool isError = false;
 };
 
-// The job body: check, information, upload, then hands CompleteCycle to the
-// UI thread through Self->RunOnUiThread and waits for it. Runs on a worker
+// The job body: check, information, upload, then records whether the
+// receipts were sent (Self->RecordOutcome), hands CompleteCycle to the UI
+// thread through Self->RunOnUiThread and waits for it. Runs on a worker
 // thread; never throws.
 void SendCycle(const std::shared_ptr<CycleRecord>& record);
 

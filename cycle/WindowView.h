@@ -46,6 +46,11 @@ public:
     // step could run, the step is dropped and this returns false: the caller
     // must never be left waiting for a window that no longer exists.
     virtual bool RunOnUiThread(std::function<void()> step) = 0;
+    // Told by the job before it hands over its completion step: whether the
+    // receipts were sent, as that step finds. A window closed by the system
+    // never runs the step, yet the program must still know what happened to
+    // the receipts. Any thread; kept even when the window is gone.
+    virtual void RecordOutcome(bool receiptsSent) = 0;
 };
 
 }  // namespace cycle

@@ -24,7 +24,7 @@ status=0
 "${limit[@]}" build-demo/app/qt/tolvex-send-data || status=$?
 case $status in
     0) outcome="the receipts were sent" ;;
-    1) outcome="the send cycle failed, the window was closed before it ended, or no window could be opened" ;;
+    1) outcome="the receipts were not sent: the send cycle failed, or no window could be opened" ;;
     2) outcome="another run was in progress, so this one did nothing" ;;
     124) outcome="nobody could close the window off screen; stopped after 30 s" ;;
     *) outcome="it stopped abnormally" ;;

@@ -7,8 +7,10 @@ TEST_PACKAGES=(googletest libgtest-dev libgmock-dev xvfb openbox x11-utils xdoto
                qt6-gtk-platformtheme gnome-themes-extra dbus-daemon at-spi2-core python3-pyatspi
                "${PACKAGE_PACKAGES[@]}")
 # Windows: the MinGW-w64 cross compilers (64- and 32-bit), GoogleTest's sources, Wine (both)
-# with its own fonts; what makes the window's pictures at build time (librsvg, netpbm); the
-# display, window manager and tools that the window's tests use, and what their driver on the
-# build machine is built with.
+# with its own fonts; what makes the window's pictures and the program's icon at build time
+# (librsvg, netpbm, icoutils, which also reads them back from the .exe); the display, window
+# manager and tools that the window's tests use, and what their driver on the build machine is
+# built with; zip for the release's zip, which the tests make too.
 WINDOWS_PACKAGES=(cmake make g++-mingw-w64-x86-64 g++-mingw-w64-i686 googletest wine wine64 wine32:i386 fonts-wine tzdata
-                  librsvg2-bin netpbm xvfb openbox x11-utils xdotool g++ pkg-config libgtest-dev libxcb1-dev)
+                  librsvg2-bin netpbm icoutils xvfb openbox x11-utils xdotool g++ pkg-config libgtest-dev libxcb1-dev
+                  zip)

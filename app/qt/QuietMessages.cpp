@@ -35,7 +35,7 @@ void Handle(QtMsgType type, const QMessageLogContext&, const QString& message) {
         reason += QLatin1String(" (DISPLAY is not set)");
     std::fprintf(stderr, "tolvex-send-data: cannot open its window: %s\n",
                  reason.toLocal8Bit().constData());
-    std::_Exit(exit_status::kFailedOrClosed);
+    std::_Exit(exit_status::kNotSent);
 }
 
 }  // namespace

@@ -22,7 +22,7 @@ void EndNow() {
     if (!armedView || std::this_thread::get_id() != uiThread) return;
     armedView->Detach();
     QThreadPool::globalInstance()->waitForDone();
-    std::_Exit(exit_status::kFailedOrClosed);
+    std::_Exit(exit_status::AfterCycle(armedView->ReceiptsSent()));
 }
 
 void Arm(std::shared_ptr<app::UiThreadView> view) {

@@ -11,9 +11,9 @@ class UiThreadView;
 // that way either. Armed, the program then first lets the window go (the job
 // then touches nothing of it, and a job waiting for its completion step, which
 // the UI thread will never run, is released) and waits for the job to finish
-// its library call. The process then ends at once with status 1, as any close
-// by the system does: the rest of exit() would only tear down the toolkit's
-// state over a broken connection.
+// its library call. The process then ends at once with the status of the
+// cycle's outcome, as after any close by the system: the rest of exit() would
+// only tear down the toolkit's state over a broken connection.
 //
 // It is best done before exit() begins: exit() first destroys the static
 // objects made after the program started, the library's own among them, while
@@ -27,7 +27,7 @@ void Arm(std::shared_ptr<app::UiThreadView> view);
 // The program ends its own way, waiting for the job itself.
 void Disarm();
 // When armed and on the UI thread: lets the window go, waits for the job and
-// ends the process with status 1; otherwise returns.
+// ends the process with the status of its outcome; otherwise returns.
 void EndNow();
 
 }  // namespace waiting_exit

@@ -9,12 +9,14 @@
 #include "ExitStatus.h"
 #include "QuietMessages.h"
 #include "SingleRun.h"
+#include "UiThreadView.h"
 #include "WaitingExit.h"
 
 // Runs one send cycle in its window and ends when the window closes. The exit
-// status tells a scheduler how it went (ExitStatus.h): 0 when the receipts
-// were sent; 1 when the cycle failed, the window was closed before the cycle
-// ended, or no window could be opened; 2 when another run was in progress.
+// status says what happened to the receipts (ExitStatus.h): 0 when they were
+// sent, also when the window was closed (by the window manager, a signal, a
+// lost display) before the cycle ended; 1 when the cycle failed or no window
+// could be opened; 2 when another run was in progress.
 int main(int argc, char* argv[]) {
     CloseSignals::Install();
     SingleRun run;
@@ -33,17 +35,18 @@ int main(int argc, char* argv[]) {
     QObject::connect(&run, &SingleRun::raiseRequested, Form1.get(), &TForm1::BringToFront);
     run.WatchForLaterRuns();
     // Asked to close before the window came up: nothing has started.
-    if (closeSignals.TakePending()) return exit_status::kFailedOrClosed;
+    if (closeSignals.TakePending()) return exit_status::kNotSent;
 
     waiting_exit::Arm(Form1->View());
     Form1->show();
     app.exec();
     waiting_exit::Disarm();
 
-    const bool succeeded = Form1->CycleSucceeded();
     // Destroying the window releases a job that still waits for it; the job
-    // then ends its library call (an upload is never cut off) before we exit.
+    // then ends its library call (an upload is never cut off) before we exit,
+    // and its view, which outlives the window, holds what the job found.
+    const auto view = Form1->View();
     Form1.reset();
     QThreadPool::globalInstance()->waitForDone();
-    return succeeded ? exit_status::kSent : exit_status::kFailedOrClosed;
+    return exit_status::AfterCycle(view->ReceiptsSent());
 }

@@ -119,7 +119,7 @@ RECT ClientRectOf(HWND control) {
 }  // namespace
 
 TForm1::TForm1() : statusColour(GetSysColor(COLOR_WINDOWTEXT)) {
-    static const ATOM registered = RegisterWindowClass(kClassName, &TForm1::WindowProc);
+    static const ATOM registered = RegisterWindowClass(kClassName, &TForm1::WindowProc, true);
     if (!registered) throw std::runtime_error("The system could not register the window's class");
     // The design fixes the client area; the frame is the system's.
     RECT outer = {0, 0, design::kClientSize.width, design::kClientSize.height};

@@ -9,6 +9,7 @@
 
 #include "ExitStatus.h"
 #include "SingleRun.h"
+#include "UiThreadView.h"
 
 namespace {
 
@@ -35,9 +36,10 @@ void RunMessageLoop(TForm1& form) {
 }  // namespace
 
 // Runs one send cycle in its window and ends when the window closes. The exit
-// status tells a scheduler how it went: 0 when the receipts were sent, 1 when
-// the cycle failed or was cut short by a close, 2 when another run was in
-// progress and this one did nothing.
+// status says what happened to the receipts (ExitStatus.h): 0 when they were
+// sent, also when the window was closed (WM_CLOSE, the session's end) before
+// the cycle ended; 1 when the cycle failed or the window could not be made;
+// 2 when another run was in progress and this one did nothing.
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     const SingleRun run;
     if (run.AnotherRunInProgress()) {
@@ -52,14 +54,15 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
         Form1 = std::make_unique<TForm1>();
     } catch (const std::exception& failure) {
         ReportStartFailure(failure.what());
-        return exit_status::kFailedOrClosed;
+        return exit_status::kNotSent;
     }
     Form1->Show();
     RunMessageLoop(*Form1);
 
-    const bool succeeded = Form1->CycleSucceeded();
     // The window is gone; its job has ended its library calls (an upload is
-    // never cut off) or is waited for here, without a time limit.
+    // never cut off) or is waited for here, without a time limit. Its view,
+    // which outlives the window, holds what the job found.
+    const auto view = Form1->View();
     Form1.reset();
-    return succeeded ? exit_status::kSent : exit_status::kFailedOrClosed;
+    return exit_status::AfterCycle(view->ReceiptsSent());
 }

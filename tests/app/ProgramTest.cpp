@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <thread>
 
 #include "CallLogReader.h"
@@ -74,11 +75,14 @@ protected:
         return std::make_unique<Process>(std::vector<std::string>{TOLVEX_PROGRAM},
                                          ProgramEnvironment(env));
     }
-    // A scenario file whose upload succeeds after kUploadMs.
-    const std::string& SlowUpload() {
+    // A scenario file whose upload returns after kUploadMs: accepted (the
+    // receipts are sent) or refused.
+    const std::string& SlowUpload(bool accepted = true) {
         scenario = TemporaryFile("slow-upload.json");
-        std::ofstream(scenario) << R"({"sendData": {"reply": {"success": true}, "delayMs": )"
-                                << kUploadMs << "}}";
+        std::ofstream(scenario) << R"({"sendData": {"reply": )"
+                                << (accepted ? R"({"success": true})"
+                                             : R"({"success": false, "errorCode": 104})")
+                                << R"(, "delayMs": )" << kUploadMs << "}}";
         return scenario;
     }
     // Waits until the job has made its upload call.
@@ -186,9 +190,22 @@ TEST_F(X11Program, CloseButtonEndsFailedCycleWithStatusOne) {
 }
 
 // A close request while the upload runs takes the window away at once, but
-// the program ends only after the upload has returned.
-TEST_F(X11Program, CloseDuringUploadWaitsForTheUploadThenEndsWithStatusOne) {
-    auto program = StartOnDisplay(SlowUpload());
+// the program ends only after the upload has returned, with the status of
+// what happened to the receipts: the window's close changes only what the
+// user saw.
+struct UploadEnd {
+    const char* name;
+    bool accepted;
+    int status;
+
+    friend void PrintTo(const UploadEnd& end, std::ostream* out) { *out << end.name; }
+};
+constexpr UploadEnd kUploadEnds[] = {{"Accepted", true, 0}, {"Refused", false, 1}};
+
+class CloseDuringUpload : public X11Program, public ::testing::WithParamInterface<UploadEnd> {};
+
+TEST_P(CloseDuringUpload, WaitsForTheUploadThenEndsWithItsStatus) {
+    auto program = StartOnDisplay(SlowUpload(GetParam().accepted));
     const auto window = x11->WaitForWindow(kTitle, 20000);
     ASSERT_TRUE(window);
     ASSERT_TRUE(WaitForUpload());
@@ -196,12 +213,16 @@ TEST_F(X11Program, CloseDuringUploadWaitsForTheUploadThenEndsWithStatusOne) {
     EXPECT_TRUE(WaitUntilWindowGone()) << "the window goes at once";
     EXPECT_TRUE(program->Running()) << "the program waits for the upload";
 
-    EXPECT_EQ(program->WaitFor(30s), 1);
+    EXPECT_EQ(program->WaitFor(30s), GetParam().status);
     ExpectUploadFinished();
 }
 
+INSTANTIATE_TEST_SUITE_P(Program, CloseDuringUpload, ::testing::ValuesIn(kUploadEnds),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // SIGTERM (the session ending, a service manager), SIGINT and SIGHUP close the
-// window the same way; a second signal does not cut the upload either.
+// window the same way; a second signal does not cut the upload either, and
+// the receipts sent make status 0.
 class CloseSignal : public X11Program, public ::testing::WithParamInterface<int> {};
 
 TEST_P(CloseSignal, DuringUploadClosesTheWindowAndTheUploadFinishes) {
@@ -213,7 +234,7 @@ TEST_P(CloseSignal, DuringUploadClosesTheWindowAndTheUploadFinishes) {
     kill(program->Id(), GetParam());
     EXPECT_TRUE(program->Running()) << "the program waits for the upload";
 
-    EXPECT_EQ(program->WaitFor(30s), 1);
+    EXPECT_EQ(program->WaitFor(30s), 0) << "the receipts were sent";
     ExpectUploadFinished();
 }
 
@@ -232,19 +253,25 @@ TEST_F(ProgramRun, SigpipeInsideTheLibraryEndsNothing) {
 }
 
 // The display goes away during the upload (the X server ends, a remote
-// display is lost): the program waits for the upload, then ends with status 1.
-TEST_F(ProgramRun, DisplayLostDuringUploadTheUploadFinishes) {
+// display is lost): the program waits for the upload, then ends with the
+// status of what happened to the receipts.
+class DisplayLost : public ProgramRun, public ::testing::WithParamInterface<UploadEnd> {};
+
+TEST_P(DisplayLost, DuringUploadTheUploadFinishes) {
     X11Session display;
     if (!display.Available()) GTEST_SKIP() << "no Xvfb with openbox";
-    auto program =
-        Start(SlowUpload(), {{"DISPLAY", display.Display()}, {"QT_QPA_PLATFORM", "xcb"}});
+    auto program = Start(SlowUpload(GetParam().accepted),
+                         {{"DISPLAY", display.Display()}, {"QT_QPA_PLATFORM", "xcb"}});
     ASSERT_TRUE(display.WaitForWindow(kTitle, 20000));
     ASSERT_TRUE(WaitForUpload());
     display.KillServer();
 
-    EXPECT_EQ(program->WaitFor(30s), 1);
+    EXPECT_EQ(program->WaitFor(30s), GetParam().status);
     ExpectUploadFinished();
 }
+
+INSTANTIATE_TEST_SUITE_P(Program, DisplayLost, ::testing::ValuesIn(kUploadEnds),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // --- One run at a time ---
 

@@ -16,6 +16,7 @@
 #include "CallLogReader.h"
 #include "Main.h"
 #include "ScenarioOutcomes.h"
+#include "UiThreadView.h"
 #include "WindowTestSupport.h"
 
 namespace {
@@ -81,6 +82,7 @@ TEST_F(WindowCycle, EachScenarioEndsAsTheUserShouldSeeIt) {
 
         EXPECT_EQ(form->isVisible(), !expected.closes);
         EXPECT_EQ(form->CycleSucceeded(), expected.closes);
+        EXPECT_EQ(form->View()->ReceiptsSent(), expected.closes) << "what the exit status says";
         EXPECT_EQ(form->btnClose->isVisibleTo(form.get()), !expected.closes);
         EXPECT_FALSE(form->ActivityIndicator1->IsActive());
         EXPECT_EQ(form->LTask.isCanceled(), expected.closes) << "marked only on success";
@@ -254,9 +256,11 @@ TEST_F(WindowCycle, ClosedDuringUploadTheJobFinishesItsCallAndTouchesNothing) {
     EXPECT_FALSE(form->LTask.isFinished()) << "the upload is not cut off";
 
     // What main does once the loop has ended: destroy the window, wait for the job.
+    const auto view = form->View();
     form.reset();
     WaitForJobs();
     EXPECT_GE(sinceUpload.elapsed(), 500);
+    EXPECT_TRUE(view->ReceiptsSent()) << "the receipts were sent, though the window never said so";
     ProcessEventsUntil([] { return false; }, 100);  // whatever the job queued finds no window
 }
 

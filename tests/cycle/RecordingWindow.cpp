@@ -50,6 +50,16 @@ bool RecordingWindow::RunOnUiThread(std::function<void()> step) {
     return true;
 }
 
+void RecordingWindow::RecordOutcome(bool receiptsSent) {
+    std::lock_guard lock(mutex_);
+    outcomes_.push_back(receiptsSent);
+}
+
+std::vector<bool> RecordingWindow::Outcomes() const {
+    std::lock_guard lock(mutex_);
+    return outcomes_;
+}
+
 std::vector<RecordingWindow::Operation> RecordingWindow::Operations() const {
     std::lock_guard lock(mutex_);
     return operations_;

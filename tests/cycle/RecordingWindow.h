@@ -33,8 +33,11 @@ public:
     void MarkTaskCancelled() override;
     void CloseWindow() override;
     bool RunOnUiThread(std::function<void()> step) override;
+    void RecordOutcome(bool receiptsSent) override;
 
     std::vector<Operation> Operations() const;
+    // What the job recorded, how often (it must be once).
+    std::vector<bool> Outcomes() const;
     std::vector<std::string> OperationTexts() const;
     std::thread::id UiThread() const { return uiThread_.get_id(); }
 
@@ -46,6 +49,7 @@ private:
     mutable std::mutex mutex_;
     std::condition_variable wake_;
     std::vector<Operation> operations_;
+    std::vector<bool> outcomes_;
     std::deque<std::function<void()>> steps_;
     bool stopping_ = false;
     std::thread uiThread_;

@@ -67,7 +67,8 @@ struct CycleRun {
     std::thread::id worker;
     std::string workerId;  // as the library logs it
     std::thread::id ui;
-    long recordHolders = 0;  // once the job has ended
+    long recordHolders = 0;      // once the job has ended
+    std::vector<bool> outcomes;  // what the job recorded: whether the receipts were sent
 };
 
 // One cycle, its job on a thread of its own as on the pool.
@@ -88,6 +89,7 @@ CycleRun RunCycle(const StandInControl& control,
     run.calls = control.Calls();
     run.ui = window->UiThread();
     run.recordHolders = record.use_count();
+    run.outcomes = window->Outcomes();
     return run;
 }
 
@@ -136,6 +138,10 @@ TEST_P(CycleOutcome, UpdatesInOrderAndEndsSoundly) {
     ExpectEachFunctionOnceOnTheJob(run);
     ExpectUpdatesOnTheirThreads(run);
     EXPECT_EQ(run.recordHolders, 1) << "the job or the completion step kept the cycle record";
+    // The job's own verdict is the completion step's: sent exactly when the
+    // step closes the window.
+    const bool closed = !run.texts.empty() && run.texts.back() == "close";
+    EXPECT_THAT(run.outcomes, ElementsAre(closed));
 }
 
 // The rows of the outcome table, then their edge cases.
@@ -381,6 +387,38 @@ TEST(SendCycle, WindowGoneBeforeCompletionEndsTheJobQuietly) {
     ExpectEachFunctionOnceOnTheJob(run);
     EXPECT_EQ(run.recordHolders, 1);
 }
+
+// A window closed by the system never runs the completion step; the job
+// still records what happened to the receipts, as the step would have found.
+struct GoneCase {
+    const char* name;
+    std::string scenario;
+    bool sent;
+
+    friend void PrintTo(const GoneCase& gone, std::ostream* out) { *out << gone.name; }
+};
+
+class OutcomeWithWindowGone : public ::testing::TestWithParam<GoneCase> {};
+
+TEST_P(OutcomeWithWindowGone, IsRecordedByTheJob) {
+    const auto control = Control(GetParam().scenario);
+    const CycleRun run = RunCycle(control, RecordingWindow::Ui::Gone);
+    EXPECT_THAT(run.outcomes, ElementsAre(GetParam().sent));
+    EXPECT_EQ(run.recordHolders, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SendCycle, OutcomeWithWindowGone,
+    ::testing::Values(
+        GoneCase{"Sent", "instant", true}, GoneCase{"UploadRefused", "upload-refused", false},
+        GoneCase{"UploadCallFailed", "upload-fails", false},
+        GoneCase{"CheckCallFailedUploadAccepted", "check-fails", false},
+        GoneCase{"NoInternetUploadAccepted", "no-internet", false},
+        GoneCase{"UploadReplyNotJson", R"({"sendData": {"reply": "not json"}})", false},
+        GoneCase{"UploadSuccessNoTruthValue", R"({"sendData": {"reply": {"success": "maybe"}}})",
+                 false},
+        GoneCase{"UploadSuccessTextTrue", R"({"sendData": {"reply": {"success": "true"}}})", true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SendCycle, CompletionStepRunsWhileTheJobWaits) {
     // The job must not end before the UI thread has run the completion step:

@@ -6,7 +6,7 @@ namespace scenario_outcomes {
 
 struct Outcome {
     const char* scenario;
-    bool closes;             // the window closes itself: a successful cycle
+    bool closes;             // the window closes itself: the receipts were sent (status 0)
     const char16_t* status;  // nullptr: some failure message of the library's
     bool red;
     bool informationShown;      // cxLabel1..4, 8, 9

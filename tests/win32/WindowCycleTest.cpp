@@ -11,6 +11,7 @@
 #include "ScenarioOutcomes.h"
 #include "SingleRun.h"
 #include "StandInControl.h"
+#include "UiThreadView.h"
 #include "WindowTestSupport.h"
 
 namespace {
@@ -65,6 +66,7 @@ TEST_P(Scenario, EndsAsTheUserShouldSeeIt) {
 
     EXPECT_EQ(!IsWindow(form.Handle()), expected.closes);
     EXPECT_EQ(form.CycleSucceeded(), expected.closes);
+    EXPECT_EQ(form.View()->ReceiptsSent(), expected.closes) << "what the exit status says";
     EXPECT_FALSE(form.ActivityIndicator1->Active());
     ASSERT_TRUE(form.LTask);
     EXPECT_EQ(form.LTask->Cancelled(), expected.closes) << "marked only on success";
@@ -172,6 +174,7 @@ TEST(WindowLifecycle, CloseDuringTheUploadLetsItFinish) {
     EXPECT_TRUE(PumpUntil([&] { return !IsWindow(cycle.form->Handle()); }));
     EXPECT_TRUE(cycle.form->LTask->Finished());
     EXPECT_FALSE(cycle.form->CycleSucceeded()) << "the job told the closed window nothing";
+    EXPECT_TRUE(cycle.form->View()->ReceiptsSent()) << "yet the receipts were sent";
     EXPECT_EQ(cycle.form->FullText(cycle.form->lblStatus), design::kWaitingText);
 }
 
@@ -188,6 +191,7 @@ TEST(WindowLifecycle, SessionEndWaitsForTheUpload) {
     SendMessageW(window, WM_ENDSESSION, TRUE, 0);
     EXPECT_TRUE(cycle.form->LTask->Finished()) << "the upload returned before the session ends";
     EXPECT_FALSE(IsWindow(window));
+    EXPECT_TRUE(cycle.form->View()->ReceiptsSent());
 }
 
 TEST(WindowLifecycle, SessionMayEndOnceTheCycleFailed) {

@@ -117,10 +117,13 @@ protected:
                                                {"POSAPI_STANDIN", scenario},
                                                {"POSAPI_STANDIN_LOG", WindowsPath(log)}});
     }
-    // A scenario of the stand-in whose upload succeeds after `uploadMs`.
-    std::string SlowUpload(int uploadMs) {
+    // A scenario of the stand-in whose upload returns after `uploadMs`:
+    // accepted (the receipts are sent) or refused.
+    std::string SlowUpload(int uploadMs, bool accepted) {
         std::ofstream(scenarioFile)
-            << R"({"sendData": {"reply": {"success": true}, "delayMs": )" << uploadMs << "}}";
+            << R"({"sendData": {"reply": )"
+            << (accepted ? R"({"success": true})" : R"({"success": false, "errorCode": 104})")
+            << R"(, "delayMs": )" << uploadMs << "}}";
         return WindowsPath(scenarioFile);
     }
     // Waits until the job has made its upload call.
@@ -216,17 +219,28 @@ TEST_F(Program, CloseButtonEndsAFailedCycleWithStatusOne) {
 }
 
 // A close request while the upload runs takes the window away at once, but
-// the program ends only after the upload has returned.
-TEST_F(Program, CloseDuringUploadWaitsForTheUploadThenEndsWithStatusOne) {
+// the program ends only after the upload has returned, with the status of
+// what happened to the receipts: the close changes only what the user saw.
+struct UploadEnd {
+    const char* name;
+    bool accepted;
+    int status;
+
+    friend void PrintTo(const UploadEnd& end, std::ostream* out) { *out << end.name; }
+};
+
+class CloseDuringUpload : public Program, public ::testing::WithParamInterface<UploadEnd> {};
+
+TEST_P(CloseDuringUpload, WaitsForTheUploadThenEndsWithItsStatus) {
     constexpr int kUploadMs = 3000;
-    auto program = Start(SlowUpload(kUploadMs));
+    auto program = Start(SlowUpload(kUploadMs, GetParam().accepted));
     ASSERT_TRUE(x11->WaitForWindow(kTitle, 30000));
     ASSERT_TRUE(WaitForUpload());
     RequestClose();
     EXPECT_TRUE(WaitUntilGone()) << "the window goes at once";
     EXPECT_TRUE(program->Running()) << "the program waits for the upload";
 
-    EXPECT_EQ(program->WaitFor(30s), 1);
+    EXPECT_EQ(program->WaitFor(30s), GetParam().status);
     const long long ended = NowMicroseconds();
     const auto events = ReadLog(log);
     ExpectOneCycle(events);
@@ -238,6 +252,11 @@ TEST_F(Program, CloseDuringUploadWaitsForTheUploadThenEndsWithStatusOne) {
         EXPECT_LE(events.back().microseconds, ended);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Program, CloseDuringUpload,
+                         ::testing::Values(UploadEnd{"Accepted", true, 0},
+                                           UploadEnd{"Refused", false, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // --- One run at a time ---
 
