@@ -4,6 +4,7 @@
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -21,10 +22,10 @@
 #include "FormControls.h"
 #include "FormDesign.h"
 #include "FrameExtents.h"
+#include "FrameHints.h"
 #include "SendCycle.h"
 #include "Skin.h"
 #include "StatusLabel.h"
-#include "TaskbarEntry.h"
 #include "UiThreadView.h"
 
 namespace {
@@ -91,15 +92,28 @@ QPixmap EmblemPicture(QSize box, qreal pixelRatio) {
     return picture;
 }
 
+// The logo, as the menu entry shows it, for the taskbar and the window switcher.
+QIcon ProgramIcon() {
+    QIcon icon;
+    for (int size : {16, 22, 24, 32, 48, 64})
+        icon.addFile(QStringLiteral(":/icons/%1x%1/apps/tolvex-send-data.png").arg(size));
+    return icon;
+}
+
 }  // namespace
 
 TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     setObjectName(QString::fromLatin1(design::kFormName));
     setWindowTitle(QString::fromUtf16(design::kCaption));
-    // A small-caption frame without any caption buttons or system menu.
-    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    // Qt takes tool windows for secondary ones; this one is the program's main window.
-    setAttribute(Qt::WA_QuitOnClose);
+    // A main window of its own, with its taskbar and window-switcher entry:
+    // window managers take a tool window for a helper of another one, leave it
+    // off both and stack it below the focused window. It comes up above the
+    // others, where a failure cannot be hidden, but leaves the keyboard with
+    // the program in use. Its frame has a title and no buttons (DeclareFixedFrame).
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowStaysOnTopHint);
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setWindowIcon(ProgramIcon());
     setFixedSize(ToQSize(design::kClientSize));
     PreferLikeFontsWhereMissing();
     setFont(FontOf(design::kBaseFont));
@@ -292,7 +306,7 @@ void TForm1::showEvent(QShowEvent* event) {
     // extents are known by the time the framed window is first exposed.
     windowHandle()->removeEventFilter(this);
     windowHandle()->installEventFilter(this);
-    StandOnTaskbar(*this);
+    DeclareFixedFrame(*this);
     FormShow();
     // Some platforms never activate a window shown while another program has
     // the focus; the cycle must start all the same, once, right after the show.

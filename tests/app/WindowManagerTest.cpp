@@ -1,0 +1,214 @@
+// The built program under the window managers that Linux desktops run, each on
+// a private Xvfb display with a panel along the bottom and a maximised window
+// of another program that has the focus, as a point-of-sale computer is while
+// a scheduled run comes up. A manager that cannot start here is skipped.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
+
+#include "Process.h"
+#include "X11Session.h"
+
+// Managers print as their names in the tests' output.
+void PrintTo(const WindowManager& manager, std::ostream* out) {
+    *out << manager.name;
+}
+
+namespace {
+
+using namespace std::chrono_literals;
+constexpr auto kTitle = "Tolvex Send Data";
+constexpr int kPanel = 40;
+constexpr int kClientWidth = 612;
+constexpr int kClientHeight = 233;
+
+// The Motif hints the window declares: functions and decorations are given;
+// moving only; a border and a title.
+const std::vector<uint32_t> kFixedFrameHints = {3, 4, 2 | 8, 0, 0};
+
+// Managers that run as a desktop session would start them; those that look
+// for a session bus get one of their own.
+const WindowManager kOpenbox{"openbox", {"openbox", "--sm-disable"}, {}};
+const WindowManager kMutter{
+    "mutter", {"dbus-run-session", "--", "mutter", "--x11", "--replace", "--sm-disable"}, {}};
+const WindowManager kKwin{
+    "kwin_x11", {"dbus-run-session", "--", "kwin_x11", "--replace"}, {{"KWIN_COMPOSE", "N"}}};
+const WindowManager kXfwm4{"xfwm4", {"xfwm4", "--replace", "--sm-client-disable"}, {}};
+const WindowManager kMetacity{
+    "metacity", {"dbus-run-session", "--", "metacity", "--replace", "--sm-disable"}, {}};
+const WindowManager kMarco{
+    "marco",
+    {"dbus-run-session", "--", "marco", "--replace", "--sm-disable", "--no-composite"},
+    {}};
+
+template <typename Condition>
+bool WaitUntil(Condition ready, std::chrono::milliseconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!ready()) {
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        std::this_thread::sleep_for(20ms);
+    }
+    return true;
+}
+
+bool Has(const std::vector<std::string>& names, const std::string& name) {
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+// A copy of the stand-in library in a directory of the test's own: the
+// program's one-run guard is held per library file, so the managers' runs do
+// not wait for each other.
+class PrivateLibrary {
+public:
+    explicit PrivateLibrary(const std::string& name)
+        : directory(std::filesystem::temp_directory_path() /
+                    ("tolvex-" + name + "-" + std::to_string(getpid()))) {
+        std::filesystem::create_directories(directory);
+        std::filesystem::copy_file(TOLVEX_STANDIN_LIBRARY, directory / "libPosAPI.so",
+                                   std::filesystem::copy_options::overwrite_existing);
+    }
+    ~PrivateLibrary() { std::filesystem::remove_all(directory); }
+    std::string Directory() const { return directory.string(); }
+
+private:
+    std::filesystem::path directory;
+};
+
+std::unique_ptr<Process> StartProgram(const std::string& display, const PrivateLibrary& library,
+                                      std::map<std::string, std::string> env = {}) {
+    env["DISPLAY"] = display;
+    env["LD_LIBRARY_PATH"] = library.Directory();
+    env["POSAPI_STANDIN"] = "upload-refused";
+    return std::make_unique<Process>(
+        std::vector<std::string>{TOLVEX_PROGRAM}, env,
+        std::vector<std::string>{"QT_QPA_PLATFORM", "WAYLAND_DISPLAY"});
+}
+
+// Where TOLVEX_SCREENSHOTS names a directory, the whole screen as the test
+// leaves it, to look at.
+void KeepScreenshot(const X11Session& x11, const std::string& name) {
+    const char* directory = std::getenv("TOLVEX_SCREENSHOTS");
+    if (!directory || !*directory) return;
+    Process shot({"import", "-window", "root", std::string(directory) + "/" + name + ".png"},
+                 {{"DISPLAY", x11.Display()}});
+    shot.WaitFor(10s);
+}
+
+std::string Describe(const Rect& rect) {
+    return std::to_string(rect.x) + "," + std::to_string(rect.y) + " " +
+           std::to_string(rect.width) + "x" + std::to_string(rect.height);
+}
+
+// Waits until the window's frame sits in the work area's bottom-right corner.
+Rect FrameOnceInCorner(X11Session& x11, xcb_window_t window, const Rect& workArea) {
+    Rect frame;
+    WaitUntil(
+        [&] {
+            frame = x11.VisibleFrameOf(window);
+            return frame.Right() == workArea.Right() && frame.Bottom() == workArea.Bottom();
+        },
+        3s);
+    return frame;
+}
+
+class UnderWindowManager : public ::testing::TestWithParam<WindowManager> {};
+
+// One run with a failing upload, while another program's maximised window has
+// the focus: where the window comes up, what it tells the manager, and what
+// the manager makes of it.
+TEST_P(UnderWindowManager, FailedWindowIsPlacedFramedListedOnTopAndAsksForAttention) {
+    const WindowManager& manager = GetParam();
+    X11Session x11(manager);
+    if (!x11.Available()) GTEST_SKIP() << x11.Failure();
+    x11.ReservePanel(X11Session::Edge::Bottom, kPanel);
+    const Rect workArea = x11.WorkArea();
+    ASSERT_EQ(workArea.Bottom(), 768 - kPanel) << Describe(workArea);
+    const auto other = x11.FocusedMaximisedWindow();
+    ASSERT_TRUE(other) << "the other program's window did not get the focus";
+
+    PrivateLibrary library(manager.name);
+    auto program = StartProgram(x11.Display(), library);
+    const auto window = x11.WaitForWindow(kTitle, 20000);
+    ASSERT_TRUE(window);
+
+    // The failure, which the close button follows, asks for attention; the
+    // keyboard stays with the other program all along.
+    std::vector<std::string> state;
+    bool keptFocus = true;
+    const bool attention = WaitUntil(
+        [&] {
+            keptFocus = keptFocus && x11.ActiveWindow() == *other;
+            state = x11.AtomNames(*window, "_NET_WM_STATE");
+            return Has(state, "_NET_WM_STATE_DEMANDS_ATTENTION");
+        },
+        15s);
+    EXPECT_TRUE(attention) << "no attention asked for after the failure";
+    std::this_thread::sleep_for(300ms);
+    EXPECT_TRUE(keptFocus && x11.ActiveWindow() == *other)
+        << "the window took the keyboard from the program in use";
+
+    // Placement: the frame's corner at the work area's.
+    const Rect frame = FrameOnceInCorner(x11, *window, workArea);
+    EXPECT_EQ(frame.Right(), workArea.Right()) << Describe(frame) << " in " << Describe(workArea);
+    EXPECT_EQ(frame.Bottom(), workArea.Bottom()) << Describe(frame) << " in " << Describe(workArea);
+    EXPECT_GE(frame.width, kClientWidth);
+    EXPECT_GE(frame.height, kClientHeight);
+
+    EXPECT_TRUE(x11.Viewable(*window));
+
+    // Its own taskbar and window-switcher entry.
+    EXPECT_EQ(x11.AtomNames(*window, "_NET_WM_WINDOW_TYPE"),
+              std::vector<std::string>{"_NET_WM_WINDOW_TYPE_NORMAL"});
+    EXPECT_FALSE(Has(state, "_NET_WM_STATE_SKIP_TASKBAR"));
+    EXPECT_FALSE(Has(state, "_NET_WM_STATE_SKIP_PAGER"));
+    EXPECT_FALSE(x11.StringProperty(*window, "WM_TRANSIENT_FOR"));
+    const std::vector<uint32_t> clients = x11.Values(x11.Root(), "_NET_CLIENT_LIST");
+    EXPECT_NE(std::find(clients.begin(), clients.end(), *window), clients.end());
+
+    // Above the focused, maximised window.
+    const std::vector<uint32_t> stacking = x11.Values(x11.Root(), "_NET_CLIENT_LIST_STACKING");
+    const auto mine = std::find(stacking.begin(), stacking.end(), *window);
+    const auto others = std::find(stacking.begin(), stacking.end(), *other);
+    ASSERT_NE(mine, stacking.end());
+    ASSERT_NE(others, stacking.end());
+    EXPECT_GT(mine, others) << "left under the other program's window";
+
+    // The frame: no buttons, no resizing, as the window declares it.
+    EXPECT_EQ(x11.Values(*window, "_MOTIF_WM_HINTS"), kFixedFrameHints);
+    // WM_NORMAL_HINTS: flags, 4 obsolete fields, then the least and the most size.
+    const std::vector<uint32_t> sizeHints = x11.Values(*window, "WM_NORMAL_HINTS");
+    ASSERT_GE(sizeHints.size(), 9u);
+    EXPECT_EQ(sizeHints[0] & 0x30u, 0x30u) << "least and most size given";
+    EXPECT_EQ(sizeHints[5], sizeHints[7]);
+    EXPECT_EQ(sizeHints[6], sizeHints[8]);
+    const std::vector<std::string> allowed = x11.AtomNames(*window, "_NET_WM_ALLOWED_ACTIONS");
+    std::string offered;
+    for (const std::string& action : allowed) offered += " " + action;
+    RecordProperty("allowed_actions", offered);
+    for (const char* action :
+         {"_NET_WM_ACTION_RESIZE", "_NET_WM_ACTION_MAXIMIZE_HORZ", "_NET_WM_ACTION_MAXIMIZE_VERT"})
+        EXPECT_FALSE(Has(allowed, action)) << manager.name << " allows" << offered;
+
+    // The logo as its icon, in the sizes of the menu entry's: width, height, pixels.
+    const std::vector<uint32_t> icon = x11.Values(*window, "_NET_WM_ICON");
+    std::vector<uint32_t> sizes;
+    for (size_t at = 0; at + 1 < icon.size(); at += 2 + size_t{icon[at]} * icon[at + 1])
+        sizes.push_back(icon[at]);
+    std::sort(sizes.begin(), sizes.end());
+    EXPECT_EQ(sizes, (std::vector<uint32_t>{16, 22, 24, 32, 48, 64}));
+
+    KeepScreenshot(x11, manager.name);
+    x11.RequestClose(*window);
+    program.reset();
+}
+
+INSTANTIATE_TEST_SUITE_P(Program, UnderWindowManager,
+                         ::testing::Values(kOpenbox, kMutter, kKwin, kXfwm4, kMetacity, kMarco),
+                         [](const auto& info) { return info.param.name; });
+
+}  // namespace
