@@ -23,6 +23,7 @@
 #include "FormDesign.h"
 #include "FrameExtents.h"
 #include "FrameHints.h"
+#include "NativePlacement.h"
 #include "SendCycle.h"
 #include "Skin.h"
 #include "StatusLabel.h"
@@ -373,13 +374,16 @@ void TForm1::btnCloseClick() {
 }
 
 void TForm1::placeAtWorkAreaCorner() {
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    if (!screen) return;
-    const QRect workArea = screen->availableGeometry();
-    if (workArea.isEmpty()) return;  // no work area known: keep the system's position
     const QMargins frame = FrameExtents(*this);
     placed = true;
     placedWithFrame = frame;  // before the move, whose move event comes back here
+    if (PlaceAtWorkAreaCornerNatively(*this, frame)) return;
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QRect workArea = screen ? screen->availableGeometry() : QRect();
+    if (workArea.isEmpty()) {
+        placed = false;
+        return;  // no work area known: keep the system's position
+    }
     // The client area is placed, not the frame: what Qt takes for the frame
     // when it is asked to place one may lag behind the window manager.
     const QPoint clientCorner = workArea.bottomRight() - QPoint(frame.right(), frame.bottom());

@@ -211,4 +211,48 @@ INSTANTIATE_TEST_SUITE_P(Program, UnderWindowManager,
                          ::testing::Values(kOpenbox, kMutter, kKwin, kXfwm4, kMetacity, kMarco),
                          [](const auto& info) { return info.param.name; });
 
+// On a scaled screen the frame's corner meets the work area's to the pixel.
+struct ScaledScreen {
+    WindowManager manager;
+    const char* scale;
+};
+
+void PrintTo(const ScaledScreen& screen, std::ostream* out) {
+    *out << screen.manager.name << " at " << screen.scale;
+}
+
+class OnScaledScreen : public ::testing::TestWithParam<ScaledScreen> {};
+
+TEST_P(OnScaledScreen, FrameSitsInTheWorkAreaCorner) {
+    // Room for the window twice its size.
+    X11Session x11(GetParam().manager, "1920x1080");
+    if (!x11.Available()) GTEST_SKIP() << x11.Failure();
+    x11.ReservePanel(X11Session::Edge::Bottom, kPanel);
+    const Rect workArea = x11.WorkArea();
+    ASSERT_EQ(workArea.Bottom(), x11.Screen().height - kPanel) << Describe(workArea);
+
+    PrivateLibrary library(GetParam().manager.name + "-scaled");
+    auto program = StartProgram(x11.Display(), library, {{"QT_SCALE_FACTOR", GetParam().scale}});
+    const auto window = x11.WaitForWindow(kTitle, 20000);
+    ASSERT_TRUE(window);
+    const Rect frame = FrameOnceInCorner(x11, *window, workArea);
+    EXPECT_EQ(frame.Right(), workArea.Right()) << Describe(frame) << " in " << Describe(workArea);
+    EXPECT_EQ(frame.Bottom(), workArea.Bottom()) << Describe(frame) << " in " << Describe(workArea);
+    std::this_thread::sleep_for(300ms);
+    const Rect later = x11.VisibleFrameOf(*window);
+    EXPECT_EQ(later.Right(), workArea.Right()) << "moved again: " << Describe(later);
+    EXPECT_EQ(later.Bottom(), workArea.Bottom()) << "moved again: " << Describe(later);
+    KeepScreenshot(x11, GetParam().manager.name + "-scale-" + GetParam().scale);
+}
+
+INSTANTIATE_TEST_SUITE_P(Program, OnScaledScreen,
+                         ::testing::Values(ScaledScreen{kOpenbox, "1.5"},
+                                           ScaledScreen{kOpenbox, "2"}, ScaledScreen{kXfwm4, "1.5"},
+                                           ScaledScreen{kXfwm4, "2"}),
+                         [](const auto& info) {
+                             std::string scale = info.param.scale;
+                             std::replace(scale.begin(), scale.end(), '.', '_');
+                             return info.param.manager.name + "_" + scale;
+                         });
+
 }  // namespace

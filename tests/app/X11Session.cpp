@@ -33,12 +33,12 @@ bool WaitUntil(Condition ready, int limitMs) {
 }
 
 // Xvfb picks a free display number itself and writes it to the pipe.
-std::string StartServer(std::unique_ptr<Process>& server) {
+std::string StartServer(std::unique_ptr<Process>& server, const std::string& size = "1024x768") {
     int fds[2];
     if (pipe(fds) != 0) return {};
     server = std::make_unique<Process>(
         std::vector<std::string>{"Xvfb", "-displayfd", std::to_string(fds[1]), "-noreset",
-                                 "-nolisten", "tcp", "-screen", "0", "1024x768x24"},
+                                 "-nolisten", "tcp", "-screen", "0", size + "x24"},
         std::map<std::string, std::string>{});
     close(fds[1]);
     fcntl(fds[0], F_SETFL, O_NONBLOCK);
@@ -75,8 +75,8 @@ X11Session::X11Session(bool withWindowManager) {
     }
 }
 
-X11Session::X11Session(const WindowManager& manager) {
-    display = StartServer(server);
+X11Session::X11Session(const WindowManager& manager, const std::string& screenSize) {
+    display = StartServer(server, screenSize);
     if (display.empty()) {
         failure = "Xvfb did not start";
         return;
@@ -189,6 +189,10 @@ void X11Session::ReservePanel(Edge edge, int thickness) {
         xcb_unmap_window(connection, window);
         xcb_flush(connection);
     }
+}
+
+Rect X11Session::Screen() const {
+    return {0, 0, screen->width_in_pixels, screen->height_in_pixels};
 }
 
 Rect X11Session::WorkArea() {

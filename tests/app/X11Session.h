@@ -34,9 +34,10 @@ public:
     // Starts both (or the server alone) and waits until the window manager
     // runs; Available() is false when either could not be started in time.
     explicit X11Session(bool withWindowManager = true);
-    // Starts Xvfb with `manager`, and waits until the manager has taken the
-    // screen; Available() is false, and Failure() says why, when it did not.
-    explicit X11Session(const WindowManager& manager);
+    // Starts Xvfb with a screen of `screenSize` ("1024x768") and `manager`, and
+    // waits until the manager has taken the screen; Available() is false, and
+    // Failure() says why, when it did not.
+    explicit X11Session(const WindowManager& manager, const std::string& screenSize = "1024x768");
     // Connects to `display`, which runs already with its window manager, and
     // starts nothing; what this connection made (a panel) goes with it.
     static std::unique_ptr<X11Session> Attach(const std::string& display);
@@ -49,6 +50,7 @@ public:
     // Maps a panel that reserves `thickness` pixels along `edge`, as a taskbar
     // does, and waits until the window manager has taken it off the work area.
     void ReservePanel(Edge edge, int thickness);
+    Rect Screen() const;
     Rect WorkArea();
     // The managed window whose title is `title`, once it appears within the limit.
     std::optional<xcb_window_t> WaitForWindow(const std::string& title, int limitMs);
