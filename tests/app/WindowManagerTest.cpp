@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <sstream>
 #include <thread>
 
 #include "Process.h"
@@ -79,14 +80,18 @@ private:
     std::filesystem::path directory;
 };
 
-std::unique_ptr<Process> StartProgram(const std::string& display, const PrivateLibrary& library,
-                                      std::map<std::string, std::string> env = {}) {
-    env["DISPLAY"] = display;
+// Starts the program with a failing upload, its display settings those of
+// `env` alone: none is taken from the environment of the tests.
+std::unique_ptr<Process> StartProgram(const PrivateLibrary& library,
+                                      std::map<std::string, std::string> env,
+                                      const std::string& scenario = "upload-refused") {
+    std::vector<std::string> unset;
+    for (const char* setting :
+         {"DISPLAY", "WAYLAND_DISPLAY", "XDG_SESSION_TYPE", "QT_QPA_PLATFORM"})
+        if (!env.count(setting)) unset.push_back(setting);
     env["LD_LIBRARY_PATH"] = library.Directory();
-    env["POSAPI_STANDIN"] = "upload-refused";
-    return std::make_unique<Process>(
-        std::vector<std::string>{TOLVEX_PROGRAM}, env,
-        std::vector<std::string>{"QT_QPA_PLATFORM", "WAYLAND_DISPLAY"});
+    env["POSAPI_STANDIN"] = scenario;
+    return std::make_unique<Process>(std::vector<std::string>{TOLVEX_PROGRAM}, env, unset);
 }
 
 // Where TOLVEX_SCREENSHOTS names a directory, the whole screen as the test
@@ -132,7 +137,7 @@ TEST_P(UnderWindowManager, FailedWindowIsPlacedFramedListedOnTopAndAsksForAttent
     ASSERT_TRUE(other) << "the other program's window did not get the focus";
 
     PrivateLibrary library(manager.name);
-    auto program = StartProgram(x11.Display(), library);
+    auto program = StartProgram(library, {{"DISPLAY", x11.Display()}});
     const auto window = x11.WaitForWindow(kTitle, 20000);
     ASSERT_TRUE(window);
 
@@ -232,7 +237,8 @@ TEST_P(OnScaledScreen, FrameSitsInTheWorkAreaCorner) {
     ASSERT_EQ(workArea.Bottom(), x11.Screen().height - kPanel) << Describe(workArea);
 
     PrivateLibrary library(GetParam().manager.name + "-scaled");
-    auto program = StartProgram(x11.Display(), library, {{"QT_SCALE_FACTOR", GetParam().scale}});
+    auto program =
+        StartProgram(library, {{"DISPLAY", x11.Display()}, {"QT_SCALE_FACTOR", GetParam().scale}});
     const auto window = x11.WaitForWindow(kTitle, 20000);
     ASSERT_TRUE(window);
     const Rect frame = FrameOnceInCorner(x11, *window, workArea);
@@ -254,5 +260,116 @@ INSTANTIATE_TEST_SUITE_P(Program, OnScaledScreen,
                              std::replace(scale.begin(), scale.end(), '.', '_');
                              return info.param.manager.name + "_" + scale;
                          });
+
+// --- Under GNOME's compositor in Wayland mode, headless, with Xwayland ---
+
+// mutter as a headless Wayland compositor with one virtual monitor, in a
+// runtime directory of its own. It starts Xwayland and a command of ours that
+// writes down the display settings it hands to its clients.
+class WaylandSession {
+public:
+    WaylandSession()
+        : runtime(std::filesystem::temp_directory_path() /
+                  ("tolvex-wayland-" + std::to_string(getpid()))) {
+        std::filesystem::create_directories(runtime);
+        std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);
+        const std::string settings = (runtime / "settings").string();
+        try {
+            compositor = std::make_unique<Process>(
+                std::vector<std::string>{"dbus-run-session", "--", "mutter", "--wayland",
+                                         "--headless", "--virtual-monitor", "1280x800",
+                                         "--wayland-display", "tolvex-wayland", "--", "sh", "-c",
+                                         "env > " + settings + ".new && mv " + settings + ".new " +
+                                             settings + " && exec sleep 600"},
+                std::map<std::string, std::string>{{"XDG_RUNTIME_DIR", runtime.string()}},
+                std::vector<std::string>{"DISPLAY", "WAYLAND_DISPLAY"}, "/dev/null");
+        } catch (const std::exception& cannot) {
+            failure = cannot.what();
+            return;
+        }
+        if (!WaitUntil([&] { return std::filesystem::exists(settings); }, 20s)) {
+            failure = "mutter --wayland --headless did not start within 20 s";
+            return;
+        }
+        std::istringstream lines(ReadFile(settings));
+        for (std::string line; std::getline(lines, line);) {
+            const auto equals = line.find('=');
+            const std::string name = line.substr(0, equals);
+            if (equals != std::string::npos &&
+                (name == "DISPLAY" || name == "WAYLAND_DISPLAY" || name == "XAUTHORITY"))
+                env[name] = line.substr(equals + 1);
+        }
+        env["XDG_RUNTIME_DIR"] = runtime.string();
+        env["XDG_SESSION_TYPE"] = "wayland";
+        if (!env.count("DISPLAY")) failure = "mutter offered no Xwayland display";
+    }
+    ~WaylandSession() {
+        compositor.reset();
+        std::filesystem::remove_all(runtime);
+    }
+
+    bool Available() const { return failure.empty(); }
+    const std::string& Failure() const { return failure; }
+    // What a client of the session finds in its environment.
+    std::map<std::string, std::string> env;
+
+private:
+    std::filesystem::path runtime;
+    std::unique_ptr<Process> compositor;
+    std::string failure;
+};
+
+// Where the session offers X11 as well, the program goes through Xwayland,
+// where it can place its window, and the frame meets the work area's corner.
+TEST(UnderWaylandCompositor, WithXwaylandTheWindowLandsInTheWorkAreaCorner) {
+    WaylandSession wayland;
+    if (!wayland.Available()) GTEST_SKIP() << wayland.Failure();
+    // Our connection to Xwayland needs its authority file.
+    if (wayland.env.count("XAUTHORITY")) setenv("XAUTHORITY", wayland.env["XAUTHORITY"].c_str(), 1);
+    const auto x11 = X11Session::Attach(wayland.env["DISPLAY"]);
+    ASSERT_TRUE(x11->Available()) << "cannot connect to Xwayland at " << wayland.env["DISPLAY"];
+    x11->ReservePanel(X11Session::Edge::Bottom, kPanel);
+    const Rect workArea = x11->WorkArea();
+    ASSERT_EQ(workArea.Bottom(), 800 - kPanel) << Describe(workArea);
+
+    PrivateLibrary library("wayland-x11");
+    auto program = StartProgram(library, wayland.env);
+    const auto window = x11->WaitForWindow(kTitle, 20000);
+    ASSERT_TRUE(window) << "the window did not come up through Xwayland";
+    const Rect frame = FrameOnceInCorner(*x11, *window, workArea);
+    EXPECT_EQ(frame.Right(), workArea.Right()) << Describe(frame) << " in " << Describe(workArea);
+    EXPECT_EQ(frame.Bottom(), workArea.Bottom()) << Describe(frame) << " in " << Describe(workArea);
+    EXPECT_GT(frame.height, kClientHeight) << "framed, with a title";
+}
+
+// Without X11, or where the user chose Wayland, the program runs as a Wayland
+// client and never shows up in the X11 session; the cycle runs to its end.
+TEST(UnderWaylandCompositor, WithoutX11OrByChoiceTheProgramRunsOnWayland) {
+    WaylandSession wayland;
+    if (!wayland.Available()) GTEST_SKIP() << wayland.Failure();
+    if (wayland.env.count("XAUTHORITY")) setenv("XAUTHORITY", wayland.env["XAUTHORITY"].c_str(), 1);
+    const auto x11 = X11Session::Attach(wayland.env["DISPLAY"]);
+    ASSERT_TRUE(x11->Available());
+    PrivateLibrary library("wayland-native");
+
+    std::map<std::string, std::string> waylandOnly = wayland.env;
+    waylandOnly.erase("DISPLAY");
+    EXPECT_EQ(StartProgram(library, waylandOnly, "instant")->WaitFor(30s), 0);
+
+    std::map<std::string, std::string> chosen = wayland.env;
+    chosen["QT_QPA_PLATFORM"] = "wayland";
+    auto program = StartProgram(library, chosen, "healthy");
+    bool seenOnX11 = false;
+    std::optional<int> status;
+    WaitUntil(
+        [&] {
+            seenOnX11 = seenOnX11 || x11->WaitForWindow(kTitle, 0);
+            status = program->WaitFor(0ms);
+            return status.has_value();
+        },
+        30s);
+    EXPECT_EQ(status, 0);
+    EXPECT_FALSE(seenOnX11) << "the user's choice of Wayland was not kept";
+}
 
 }  // namespace
