@@ -3,7 +3,13 @@ BUILD_PACKAGES=(cmake make g++ pkg-config qt6-base-dev qt6-svg-dev libgl-dev lib
 # The Debian package: built by CPack (dpkg-shlibdeps, file), checked by installing
 # it and with desktop-file-validate and lintian.
 PACKAGE_PACKAGES=(dpkg-dev file binutils desktop-file-utils lintian)
-TEST_PACKAGES=(googletest libgtest-dev libgmock-dev xvfb openbox x11-utils xdotool tzdata "${PACKAGE_PACKAGES[@]}")
+# The window managers and the Wayland compositor that the program is tried under (with
+# what they need to start: a session bus, KDE's frame, MATE's settings), Xwayland, and
+# Qt's Wayland platform.
+DESKTOP_PACKAGES=(mutter kwin-x11 kwin-style-breeze xfwm4 metacity marco mate-settings-daemon-common
+                  dbus-daemon xwayland qt6-wayland)
+TEST_PACKAGES=(googletest libgtest-dev libgmock-dev xvfb openbox x11-utils xdotool tzdata "${PACKAGE_PACKAGES[@]}"
+               "${DESKTOP_PACKAGES[@]}")
 # Windows: the MinGW-w64 cross compilers (64- and 32-bit), GoogleTest's sources, Wine (both)
 # with its own fonts; what makes the window's pictures at build time (librsvg, netpbm); the
 # display, window manager and tools that the window's tests use, and what their driver on the
