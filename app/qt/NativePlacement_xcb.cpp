@@ -1,5 +1,3 @@
-#include <xcb/xcb.h>
-
 #include <QGuiApplication>
 #include <QRect>
 #include <QScreen>
@@ -9,18 +7,12 @@
 #include <optional>
 
 #include "NativePlacement.h"
+#include "X11Connection.h"
 
 namespace {
 
 template <typename Reply>
 using ReplyPtr = std::unique_ptr<Reply, decltype(&std::free)>;
-
-xcb_atom_t Atom(xcb_connection_t* connection, const char* name, std::uint16_t length) {
-    const ReplyPtr<xcb_intern_atom_reply_t> reply(
-        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 1, length, name), nullptr),
-        &std::free);
-    return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-}
 
 std::optional<std::uint32_t> Cardinal(xcb_connection_t* connection, xcb_window_t window,
                                       xcb_atom_t property, std::uint32_t index) {
@@ -37,10 +29,8 @@ std::optional<std::uint32_t> Cardinal(xcb_connection_t* connection, xcb_window_t
 
 // The work area of the current desktop, as the window manager publishes it.
 std::optional<QRect> WorkArea(xcb_connection_t* connection, xcb_window_t root) {
-    static const char workAreaName[] = "_NET_WORKAREA";
-    static const char desktopName[] = "_NET_CURRENT_DESKTOP";
-    const xcb_atom_t workArea = Atom(connection, workAreaName, sizeof workAreaName - 1);
-    const xcb_atom_t desktop = Atom(connection, desktopName, sizeof desktopName - 1);
+    const xcb_atom_t workArea = X11Atom(connection, "_NET_WORKAREA");
+    const xcb_atom_t desktop = X11Atom(connection, "_NET_CURRENT_DESKTOP");
     if (workArea == XCB_ATOM_NONE) return std::nullopt;
     const std::uint32_t first =
         4 * (desktop == XCB_ATOM_NONE ? 0 : Cardinal(connection, root, desktop, 0).value_or(0));
@@ -59,9 +49,7 @@ std::optional<QRect> WorkArea(xcb_connection_t* connection, xcb_window_t root) {
 }  // namespace
 
 bool PlaceAtWorkAreaCornerNatively(QWidget& window, QMargins frame) {
-    if (QGuiApplication::platformName() != QLatin1String("xcb")) return false;
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+    xcb_connection_t* connection = X11Connection();
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (!connection || !screen) return false;
     const xcb_window_t client = static_cast<xcb_window_t>(window.winId());
