@@ -37,11 +37,12 @@ const std::vector<uint32_t> kFixedFrameHints = {3, 4, 2 | 8, 0, 0};
 const WindowManager kOpenbox{"openbox", {"openbox", "--sm-disable"}, {}};
 const WindowManager kMutter{
     "mutter", {"dbus-run-session", "--", "mutter", "--x11", "--replace", "--sm-disable"}, {}};
-const WindowManager kKwin{
-    "kwin_x11", {"dbus-run-session", "--", "kwin_x11", "--replace"}, {{"KWIN_COMPOSE", "N"}}};
+const WindowManager kKwin{"kwin_x11", {"dbus-run-session", "--", "kwin_x11", "--replace"}, {}};
 const WindowManager kXfwm4{"xfwm4", {"xfwm4", "--replace", "--sm-client-disable"}, {}};
 const WindowManager kMetacity{
     "metacity", {"dbus-run-session", "--", "metacity", "--replace", "--sm-disable"}, {}};
+// Without its compositor: under it, a screenshot of this screen with the
+// maximised window did not show ours, though the stacking order has it on top.
 const WindowManager kMarco{
     "marco",
     {"dbus-run-session", "--", "marco", "--replace", "--sm-disable", "--no-composite"},

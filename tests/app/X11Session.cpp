@@ -174,6 +174,13 @@ void X11Session::ReservePanel(Edge edge, int thickness) {
     }
     xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, Atom("_NET_WM_STRUT_PARTIAL"),
                         XCB_ATOM_CARDINAL, 32, 12, strut);
+    // Where it asks to be: some managers centre a window that does not say so.
+    uint32_t sizeHints[18] = {1 | 2,  // the position and size are the user's
+                              static_cast<uint32_t>(panel.x), static_cast<uint32_t>(panel.y),
+                              static_cast<uint32_t>(panel.width),
+                              static_cast<uint32_t>(panel.height)};
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_NORMAL_HINTS,
+                        XCB_ATOM_WM_SIZE_HINTS, 32, 18, sizeHints);
     // A window manager that has only just started may miss the first map.
     for (int attempt = 0; attempt < 5; ++attempt) {
         xcb_map_window(connection, window);
@@ -237,9 +244,13 @@ std::optional<xcb_window_t> X11Session::ActiveWindow() {
 
 std::optional<xcb_window_t> X11Session::FocusedMaximisedWindow() {
     const xcb_window_t window = xcb_generate_id(connection);
+    // Painted, as a program's window is, so that what was behind a moved window
+    // does not stay on the screen.
+    const uint32_t background = screen->white_pixel;
     xcb_create_window(connection, XCB_COPY_FROM_PARENT, window, screen->root, 0, 0,
                       screen->width_in_pixels, screen->height_in_pixels, 0,
-                      XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, 0, nullptr);
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, XCB_CW_BACK_PIXEL,
+                      &background);
     static const char name[] = "Point of sale";
     xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, Atom("_NET_WM_NAME"),
                         Atom("UTF8_STRING"), 8, sizeof name - 1, name);
