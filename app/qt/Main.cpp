@@ -16,6 +16,7 @@
 #include <QWindow>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include "ActiveWindow.h"
 #include "ActivityIndicator.h"
 #include "CloseSignals.h"
 #include "FixedValueLabel.h"
@@ -110,10 +111,11 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     // window managers take a tool window for a helper of another one, leave it
     // off both and stack it below the focused window. It comes up above the
     // others, where a failure cannot be hidden, but leaves the keyboard with
-    // the program in use. Its frame has a title and no buttons (DeclareFixedFrame).
+    // the program in use, if any. Its frame has a title and no buttons
+    // (DeclareFixedFrame).
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowStaysOnTopHint);
-    setAttribute(Qt::WA_ShowWithoutActivating);
+    setAttribute(Qt::WA_ShowWithoutActivating, AnotherWindowHasFocus());
     setWindowIcon(ProgramIcon());
     setFixedSize(ToQSize(design::kClientSize));
     PreferLikeFontsWhereMissing();

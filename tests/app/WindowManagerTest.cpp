@@ -213,6 +213,19 @@ TEST_P(UnderWindowManager, FailedWindowIsPlacedFramedListedOnTopAndAsksForAttent
     program.reset();
 }
 
+// With no other program's window focused, the window takes the focus: there
+// is nobody's typing to keep, and the keyboard reaches a failed window at once.
+TEST_P(UnderWindowManager, WithNoOtherWindowFocusedTheWindowTakesTheFocus) {
+    X11Session x11(GetParam());
+    if (!x11.Available()) GTEST_SKIP() << x11.Failure();
+    ASSERT_FALSE(x11.ActiveWindow());
+    PrivateLibrary library(GetParam().name + "-alone");
+    auto program = StartProgram(library, {{"DISPLAY", x11.Display()}});
+    const auto window = x11.WaitForWindow(kTitle, 20000);
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(WaitUntil([&] { return x11.ActiveWindow() == *window; }, 5s));
+}
+
 INSTANTIATE_TEST_SUITE_P(Program, UnderWindowManager,
                          ::testing::Values(kOpenbox, kMutter, kKwin, kXfwm4, kMetacity, kMarco),
                          [](const auto& info) { return info.param.name; });
