@@ -77,9 +77,12 @@ shot "$work/long-message.json" 1.5 docs/window-long-message.png
 # shadow and resize borders): the screen is cut to the client area and the
 # extents mutter declares around it.
 kill "$wm"
+was=$(xprop -root _NET_SUPPORTING_WM_CHECK)
 dbus-run-session -- mutter --x11 --replace --sm-disable >/dev/null 2>&1 &
 pids+=($!)
-timeout 10 sh -c 'until xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"; do sleep 0.1; done'
+# Ready once it has put its own check window in the place of openbox's.
+timeout 10 sh -c "while [ \"\$(xprop -root _NET_SUPPORTING_WM_CHECK)\" = '$was' ]; do sleep 0.1; done"
+sleep 0.5
 POSAPI_STANDIN=upload-refused "$program" &
 run=$!
 pids+=($run)

@@ -18,6 +18,16 @@ bool AnotherWindowHasFocus() {
     // Without a window manager that publishes it, nobody's focus can be told.
     if (!reply || reply->type == XCB_ATOM_NONE) return false;
     if (reply->format != 32 || xcb_get_property_value_length(reply.get()) != 4) return false;
-    return *static_cast<const xcb_window_t*>(xcb_get_property_value(reply.get())) !=
-           XCB_WINDOW_NONE;
+    const xcb_window_t active =
+        *static_cast<const xcb_window_t*>(xcb_get_property_value(reply.get()));
+    if (active == XCB_WINDOW_NONE) return false;
+    // A manager that took over from another may still name a window long gone;
+    // the error is taken here, not left to the toolkit's event handling.
+    xcb_generic_error_t* gone = nullptr;
+    const std::unique_ptr<xcb_get_window_attributes_reply_t, decltype(&std::free)> attributes(
+        xcb_get_window_attributes_reply(connection, xcb_get_window_attributes(connection, active),
+                                        &gone),
+        &std::free);
+    std::free(gone);
+    return attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
 }
