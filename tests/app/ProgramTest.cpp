@@ -34,6 +34,7 @@ std::map<std::string, std::string> ProgramEnvironment(std::map<std::string, std:
     env["LSAN_OPTIONS"] = "print_suppressions=0:suppressions=" TOLVEX_LSAN_SUPPRESSIONS;
     const char* tsan = std::getenv("TSAN_OPTIONS");
     env["TSAN_OPTIONS"] = std::string(tsan ? tsan : "") + " ignore_noninstrumented_modules=1";
+    env["DBUS_SESSION_BUS_ADDRESS"] = kNoSessionBus;
     return env;
 }
 

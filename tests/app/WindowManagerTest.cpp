@@ -38,7 +38,8 @@ const WindowManager kOpenbox{"openbox", {"openbox", "--sm-disable"}, {}};
 const WindowManager kMutter{
     "mutter", {"dbus-run-session", "--", "mutter", "--x11", "--replace", "--sm-disable"}, {}};
 const WindowManager kKwin{"kwin_x11", {"dbus-run-session", "--", "kwin_x11", "--replace"}, {}};
-const WindowManager kXfwm4{"xfwm4", {"xfwm4", "--replace", "--sm-client-disable"}, {}};
+const WindowManager kXfwm4{
+    "xfwm4", {"dbus-run-session", "--", "xfwm4", "--replace", "--sm-client-disable"}, {}};
 const WindowManager kMetacity{
     "metacity", {"dbus-run-session", "--", "metacity", "--replace", "--sm-disable"}, {}};
 // Without its compositor: under it, a screenshot of this screen with the
@@ -92,6 +93,7 @@ std::unique_ptr<Process> StartProgram(const PrivateLibrary& library,
         if (!env.count(setting)) unset.push_back(setting);
     env["LD_LIBRARY_PATH"] = library.Directory();
     env["POSAPI_STANDIN"] = scenario;
+    env["DBUS_SESSION_BUS_ADDRESS"] = kNoSessionBus;
     return std::make_unique<Process>(std::vector<std::string>{TOLVEX_PROGRAM}, env, unset);
 }
 

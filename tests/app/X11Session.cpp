@@ -88,6 +88,8 @@ X11Session::X11Session(const WindowManager& manager, const std::string& screenSi
     }
     std::map<std::string, std::string> env = manager.env;
     env["DISPLAY"] = display;
+    env.emplace("DBUS_SESSION_BUS_ADDRESS", kNoSessionBus);  // dbus-run-session sets its own
+    env["NO_AT_BRIDGE"] = "1";  // no accessibility bus of GTK's, which would outlive the test
     try {
         // What the manager says of itself is no part of a test's output.
         windowManager = std::make_unique<Process>(manager.command, env, std::vector<std::string>{},

@@ -15,6 +15,11 @@ struct Rect {
     int Bottom() const { return y + height; }
 };
 
+// A session bus address that leads nowhere, for what the tests start outside
+// a bus of their own: without an address, libdbus starts a bus for the X
+// display by itself (autolaunch), which outlives the test.
+inline constexpr char kNoSessionBus[] = "unix:path=/nonexistent/tolvex-tests-no-session-bus";
+
 // A window manager that a test session starts: its command, run with the
 // session's DISPLAY and `env` added.
 struct WindowManager {
