@@ -303,7 +303,9 @@ public:
             failure = cannot.what();
             return;
         }
-        if (!WaitUntil([&] { return std::filesystem::exists(settings); }, 20s)) {
+        if (!WaitUntil([&] { return std::filesystem::exists(settings) || !compositor->Running(); },
+                       20s) ||
+            !std::filesystem::exists(settings)) {
             failure = "mutter --wayland --headless did not start within 20 s";
             return;
         }

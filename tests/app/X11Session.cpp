@@ -76,7 +76,11 @@ X11Session::X11Session(bool withWindowManager) {
 }
 
 X11Session::X11Session(const WindowManager& manager, const std::string& screenSize) {
-    display = StartServer(server, screenSize);
+    try {
+        display = StartServer(server, screenSize);
+    } catch (const std::exception&) {
+        display.clear();
+    }
     if (display.empty()) {
         failure = "Xvfb did not start";
         return;
