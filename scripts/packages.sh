@@ -3,9 +3,16 @@ BUILD_PACKAGES=(cmake make g++ pkg-config qt6-base-dev qt6-svg-dev libgl-dev lib
 # The Debian package: built by CPack (dpkg-shlibdeps, file), checked by installing
 # it and with desktop-file-validate and lintian.
 PACKAGE_PACKAGES=(dpkg-dev file binutils desktop-file-utils lintian)
+# The window managers and the Wayland compositor that the program is tried under (with
+# what they need to start: a session bus, KDE's frame, MATE's settings), Xwayland, and
+# Qt's Wayland platform.
+DESKTOP_PACKAGES=(mutter kwin-x11 kwin-style-breeze xfwm4 metacity marco mate-settings-daemon-common
+                  dbus-daemon xwayland qt6-wayland)
+# The window's colours under GNOME's dark style (Qt's GTK platform theme) and what a screen
+# reader reads of it through AT-SPI.
 TEST_PACKAGES=(googletest libgtest-dev libgmock-dev xvfb openbox x11-utils xdotool tzdata
                qt6-gtk-platformtheme gnome-themes-extra dbus-daemon at-spi2-core python3-pyatspi
-               "${PACKAGE_PACKAGES[@]}")
+               "${PACKAGE_PACKAGES[@]}" "${DESKTOP_PACKAGES[@]}")
 # Windows: the MinGW-w64 cross compilers (64- and 32-bit), GoogleTest's sources, Wine (both)
 # with its own fonts; what makes the window's pictures and the program's icon at build time
 # (librsvg, netpbm, icoutils, which also reads them back from the .exe); the display, window

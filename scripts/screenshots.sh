@@ -3,12 +3,14 @@
 # docs/window-sending.png while it sends, docs/window-failed.png after a failed
 # cycle, docs/window-long-message.png after an upload refused with a message
 # longer than the status band holds, and docs/window-failed-dark.png after a
-# failed cycle under GNOME's dark style (Qt's GTK platform theme). Runs on a
-# private Xvfb display with openbox; needs no display of its own.
+# failed cycle under GNOME's dark style (Qt's GTK platform theme); and
+# docs/window-failed-gnome.png after a failed cycle framed by GNOME's window
+# manager, mutter. Runs on a private Xvfb display with openbox, then mutter;
+# needs no display of its own.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/packages.sh
-scripts/deps.sh "${BUILD_PACKAGES[@]}" xvfb openbox x11-utils xdotool imagemagick \
+scripts/deps.sh "${BUILD_PACKAGES[@]}" xvfb openbox mutter dbus-daemon x11-utils xdotool imagemagick \
     qt6-gtk-platformtheme gnome-themes-extra
 
 cmake -S . -B build-demo -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOLVEX_BUILD_TESTS=OFF >/dev/null
@@ -30,7 +32,8 @@ pids+=($!)
 read -r -t 10 number <&3
 export DISPLAY=":$number"
 openbox --sm-disable >/dev/null 2>&1 &
-pids+=($!)
+wm=$!
+pids+=($wm)
 sleep 1
 
 # The window's frame: its ancestor just below the root.
@@ -73,3 +76,25 @@ cat >"$work/long-message.json" <<'EOF'
   "message": "Баримт илгээх үед алдаа гарлаа: Татварын ерөнхий газрын сервертэй холбогдох хугацаа дууслаа (https://api.ebarimt.mn/api/receipt/send, 30 секунд). Интернет холболтоо шалгаад дахин оролдоно уу; алдаа давтагдвал техникийн ажилтанд хандана уу."}}}
 EOF
 shot "$work/long-message.json" 1.5 docs/window-long-message.png
+
+# Under mutter, whose frame window reaches beyond the frame it draws (for its
+# shadow and resize borders): the screen is cut to the client area and the
+# extents mutter declares around it.
+kill "$wm"
+was=$(xprop -root _NET_SUPPORTING_WM_CHECK)
+dbus-run-session -- mutter --x11 --replace --sm-disable >/dev/null 2>&1 &
+pids+=($!)
+# Ready once it has put its own check window in the place of openbox's.
+timeout 10 sh -c "while [ \"\$(xprop -root _NET_SUPPORTING_WM_CHECK)\" = '$was' ]; do sleep 0.1; done"
+sleep 0.5
+POSAPI_STANDIN=upload-refused "$program" &
+run=$!
+pids+=($run)
+client=$(timeout 20 xdotool search --sync --name '^Tolvex Send Data$' | head -n1)
+sleep 1.5
+read -r left right top bottom < <(xprop -id "$client" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
+eval "$(xwininfo -id "$client" | sed -n 's/^ *Absolute upper-left X: *\(-*[0-9]*\)/x=\1/p; s/^ *Absolute upper-left Y: *\(-*[0-9]*\)/y=\1/p; s/^ *Width: *\([0-9]*\)/w=\1/p; s/^ *Height: *\([0-9]*\)/h=\1/p')"
+import -window root -crop "$((w + left + right))x$((h + top + bottom))+$((x - left))+$((y - top))" +repage docs/window-failed-gnome.png
+kill "$run" 2>/dev/null || true
+wait "$run" 2>/dev/null || true
+echo "wrote docs/window-failed-gnome.png"

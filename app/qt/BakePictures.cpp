@@ -1,14 +1,17 @@
 // Draws the window's pictures at build time, with the same Qt code the window
 // used to draw them at start, and writes them as C++ arrays of pixels:
-//   bake-pictures <logo.png> <emblem.svg> <output.cpp>
+//   bake-pictures <logo.png> <emblem.svg> <output.cpp> <icon.png>...
 // The logo is fitted into the design's logo box; the emblem, square, into the
 // emblem's box within the picture band. Each at 1 and 2 device pixels per pixel.
+// The window's icons are taken at their own sizes.
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QSvgRenderer>
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <vector>
 
 #include "FormDesign.h"
 
@@ -33,8 +36,8 @@ QImage Emblem(const QString& svg, qreal ratio) {
     return picture;
 }
 
-void Write(std::ofstream& out, const char* name, const QImage (&pictures)[2]) {
-    for (int i = 0; i < 2; ++i) {
+void Write(std::ofstream& out, const char* name, const std::vector<QImage>& pictures) {
+    for (std::size_t i = 0; i < pictures.size(); ++i) {
         const QImage& picture = pictures[i];
         out << "static const std::uint32_t " << name << i << "[] = {";
         for (int y = 0; y < picture.height(); ++y) {
@@ -44,8 +47,8 @@ void Write(std::ofstream& out, const char* name, const QImage (&pictures)[2]) {
         }
         out << "\n};\n";
     }
-    out << "const BakedPicture kBaked" << name << "[2] = {\n";
-    for (int i = 0; i < 2; ++i)
+    out << "const BakedPicture kBaked" << name << "[" << pictures.size() << "] = {\n";
+    for (std::size_t i = 0; i < pictures.size(); ++i)
         out << "    {" << pictures[i].width() << ", " << pictures[i].height() << ", " << name << i
             << "},\n";
     out << "};\n";
@@ -54,17 +57,23 @@ void Write(std::ofstream& out, const char* name, const QImage (&pictures)[2]) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    if (argc != 4) {
-        std::fputs("usage: bake-pictures <logo.png> <emblem.svg> <output.cpp>\n", stderr);
+    if (argc < 4) {
+        std::fputs("usage: bake-pictures <logo.png> <emblem.svg> <output.cpp> <icon.png>...\n",
+                   stderr);
         return 2;
     }
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     const QString png = QString::fromLocal8Bit(argv[1]);
     const QString svg = QString::fromLocal8Bit(argv[2]);
-    const QImage logo[2] = {Logo(png, 1), Logo(png, 2)};
-    const QImage emblem[2] = {Emblem(svg, 1), Emblem(svg, 2)};
-    if (logo[0].isNull() || emblem[0].isNull()) {
+    const std::vector<QImage> logo = {Logo(png, 1), Logo(png, 2)};
+    const std::vector<QImage> emblem = {Emblem(svg, 1), Emblem(svg, 2)};
+    std::vector<QImage> icons;
+    for (int i = 4; i < argc; ++i)
+        icons.push_back(QImage(QString::fromLocal8Bit(argv[i]))
+                            .convertToFormat(QImage::Format_ARGB32_Premultiplied));
+    const auto unread = [](const QImage& picture) { return picture.isNull(); };
+    if (logo[0].isNull() || emblem[0].isNull() || std::any_of(icons.begin(), icons.end(), unread)) {
         std::fputs("bake-pictures: cannot read the pictures\n", stderr);
         return 1;
     }
@@ -73,5 +82,7 @@ int main(int argc, char* argv[]) {
            "#include \"BakedPicture.h\"\n\n";
     Write(out, "Logo", logo);
     Write(out, "Emblem", emblem);
+    Write(out, "Icons", icons);
+    out << "const int kBakedIconCount = " << icons.size() << ";\n";
     return out ? 0 : 1;
 }

@@ -13,3 +13,6 @@ struct BakedPicture {
 // At one and at two device pixels per pixel, in that order.
 extern const BakedPicture kBakedLogo[2];
 extern const BakedPicture kBakedEmblem[2];
+// The window's icon in each of the sizes it comes in.
+extern const BakedPicture kBakedIcons[];
+extern const int kBakedIconCount;

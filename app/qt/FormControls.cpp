@@ -1,5 +1,6 @@
 #include "FormControls.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 
@@ -35,6 +36,9 @@ void FormControls::SetValueLabel(cycle::ValueLabel label, const std::u16string& 
 void FormControls::ShowCloseButton() {
     form.btnClose->show();
     form.btnClose->setFocus();  // a failed window offers the keyboard its way out
+    // A failed window waits for the user: where it is not the active window,
+    // it asks for attention (the taskbar marks it) and takes no keyboard.
+    QApplication::alert(&form);
 }
 
 void FormControls::StopIndicator() {

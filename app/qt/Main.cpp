@@ -4,6 +4,7 @@
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -15,6 +16,7 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include "Accessibility.h"
+#include "ActiveWindow.h"
 #include "ActivityIndicator.h"
 #include "CloseSignals.h"
 #include "DesignFonts.h"
@@ -22,11 +24,12 @@
 #include "FormControls.h"
 #include "FormDesign.h"
 #include "FrameExtents.h"
+#include "FrameHints.h"
+#include "NativePlacement.h"
 #include "SendCycle.h"
 #include "Skin.h"
 #include "SkinPictures.h"
 #include "StatusLabel.h"
-#include "TaskbarEntry.h"
 #include "UiThreadView.h"
 #include "WindowKeyEvents.h"
 
@@ -60,10 +63,16 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     InstallAccessibleInterfaces();
     setObjectName(QString::fromLatin1(design::kFormName));
     setWindowTitle(QString::fromUtf16(design::kCaption));
-    // A small-caption frame without any caption buttons or system menu.
-    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    // Qt takes tool windows for secondary ones; this one is the program's main window.
-    setAttribute(Qt::WA_QuitOnClose);
+    // A main window of its own, with its taskbar and window-switcher entry:
+    // window managers take a tool window for a helper of another one, leave it
+    // off both and stack it below the focused window. It comes up above the
+    // others, where a failure cannot be hidden, but leaves the keyboard with
+    // the program in use, if any. Its frame has a title and no buttons
+    // (DeclareFixedFrame).
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowStaysOnTopHint);
+    setAttribute(Qt::WA_ShowWithoutActivating, AnotherWindowHasFocus());
+    setWindowIcon(ProgramIcon());
     setFixedSize(ToQSize(design::kClientSize));
     setFont(DesignFont(design::kBaseFont));
 
@@ -258,7 +267,7 @@ void TForm1::showEvent(QShowEvent* event) {
     // extents are known by the time the framed window is first exposed.
     windowHandle()->removeEventFilter(this);
     windowHandle()->installEventFilter(this);
-    StandOnTaskbar(*this);
+    DeclareFixedFrame(*this);
     FormShow();
     // Some platforms never activate a window shown while another program has
     // the focus; the cycle must start all the same, once, right after the show.
@@ -338,13 +347,16 @@ void TForm1::btnCloseClick() {
 }
 
 void TForm1::placeAtWorkAreaCorner() {
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    if (!screen) return;
-    const QRect workArea = screen->availableGeometry();
-    if (workArea.isEmpty()) return;  // no work area known: keep the system's position
     const QMargins frame = FrameExtents(*this);
     placed = true;
     placedWithFrame = frame;  // before the move, whose move event comes back here
+    if (PlaceAtWorkAreaCornerNatively(*this, frame)) return;
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QRect workArea = screen ? screen->availableGeometry() : QRect();
+    if (workArea.isEmpty()) {
+        placed = false;
+        return;  // no work area known: keep the system's position
+    }
     // The client area is placed, not the frame: what Qt takes for the frame
     // when it is asked to place one may lag behind the window manager.
     const QPoint clientCorner = workArea.bottomRight() - QPoint(frame.right(), frame.bottom());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QIcon>
 #include <QPixmap>
 #include <QSize>
 
@@ -7,3 +8,5 @@
 // them, so that a run reads and scales no picture file (nor loads a decoder).
 QPixmap LogoPicture(qreal pixelRatio);
 QPixmap EmblemPicture(qreal pixelRatio);
+// The logo, as the menu entry shows it, for the taskbar and the window switcher.
+QIcon ProgramIcon();

@@ -7,6 +7,7 @@
 #include "CloseSignals.h"
 #include "DisplayConnection.h"
 #include "ExitStatus.h"
+#include "PlatformChoice.h"
 #include "QuietMessages.h"
 #include "SingleRun.h"
 #include "UiThreadView.h"
@@ -23,6 +24,7 @@ int main(int argc, char* argv[]) {
     if (!run.IsOnlyRun()) return exit_status::kAlreadyRunning;  // it was asked to show itself
 
     quiet_messages::Install();
+    PreferX11WhereOffered();
     QApplication app(argc, argv);
     // Qt warns of a broken display connection right before it calls exit().
     quiet_messages::Started([] {

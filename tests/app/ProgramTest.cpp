@@ -35,6 +35,7 @@ std::map<std::string, std::string> ProgramEnvironment(std::map<std::string, std:
     env["LSAN_OPTIONS"] = "print_suppressions=0:suppressions=" TOLVEX_LSAN_SUPPRESSIONS;
     const char* tsan = std::getenv("TSAN_OPTIONS");
     env["TSAN_OPTIONS"] = std::string(tsan ? tsan : "") + " ignore_noninstrumented_modules=1";
+    env["DBUS_SESSION_BUS_ADDRESS"] = kNoSessionBus;
     return env;
 }
 
@@ -276,21 +277,21 @@ INSTANTIATE_TEST_SUITE_P(Program, DisplayLost, ::testing::ValuesIn(kUploadEnds),
 // --- One run at a time ---
 
 // A second start while a run uploads calls no library function, brings the
-// running window to the front and ends at once with status 2.
+// running window to the front with the focus and ends at once with status 2.
 TEST_F(X11Program, SecondStartRaisesTheRunningWindowAndEndsWithStatusTwo) {
     auto first = StartOnDisplay(SlowUpload());
     const auto window = x11->WaitForWindow(kTitle, 20000);
     ASSERT_TRUE(window);
     ASSERT_TRUE(WaitForUpload());
-    const auto cover = x11->Cover();
-    ASSERT_TRUE(cover) << "another program's window should be on top";
+    const auto cover = x11->FocusedMaximisedWindow();
+    ASSERT_TRUE(cover) << "another program's window should have the focus";
 
     auto second = StartOnDisplay("instant");
     EXPECT_EQ(second->WaitFor(10s), 2);
     EXPECT_EQ(ReadLog(log).size(), 3u) << "the second run called the library";
     bool raised = false;
     for (int i = 0; i < 250 && !raised; ++i) {
-        raised = x11->TopWindow() == *window;
+        raised = x11->TopWindow() == *window && x11->ActiveWindow() == *window;
         if (!raised) std::this_thread::sleep_for(20ms);
     }
     EXPECT_TRUE(raised) << "the running window was not brought to the front";

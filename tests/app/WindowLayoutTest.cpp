@@ -46,12 +46,16 @@ protected:
     std::unique_ptr<TForm1> form;
 };
 
-TEST_F(WindowLayout, FrameIsAFixedToolWindowWithoutCaptionButtons) {
+TEST_F(WindowLayout, FrameIsAFixedMainWindowWithoutCaptionButtons) {
     EXPECT_EQ(form->windowTitle(), "Tolvex Send Data");
     EXPECT_EQ(form->objectName(), "Form1");
     const Qt::WindowFlags flags = form->windowFlags();
-    EXPECT_EQ(flags & Qt::WindowType_Mask, Qt::Tool);
+    // Not a tool window, which window managers leave off the taskbar and stack below.
+    EXPECT_EQ(flags & Qt::WindowType_Mask, Qt::Window);
     EXPECT_TRUE(flags & Qt::WindowTitleHint);
+    EXPECT_TRUE(flags & Qt::WindowStaysOnTopHint) << "never hidden behind another program";
+    EXPECT_TRUE(form->testAttribute(Qt::WA_ShowWithoutActivating)) << "takes no keyboard";
+    EXPECT_FALSE(form->windowIcon().isNull());
     for (Qt::WindowType button : {Qt::WindowSystemMenuHint, Qt::WindowCloseButtonHint,
                                   Qt::WindowMinimizeButtonHint, Qt::WindowMaximizeButtonHint})
         EXPECT_FALSE(flags & button) << button;

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <stdexcept>
 #include <thread>
 #include <vector>
 
@@ -32,12 +33,12 @@ bool WaitUntil(Condition ready, int limitMs) {
 }
 
 // Xvfb picks a free display number itself and writes it to the pipe.
-std::string StartServer(std::unique_ptr<Process>& server) {
+std::string StartServer(std::unique_ptr<Process>& server, const std::string& size = "1024x768") {
     int fds[2];
     if (pipe(fds) != 0) return {};
     server = std::make_unique<Process>(
         std::vector<std::string>{"Xvfb", "-displayfd", std::to_string(fds[1]), "-noreset",
-                                 "-nolisten", "tcp", "-screen", "0", "1024x768x24"},
+                                 "-nolisten", "tcp", "-screen", "0", size + "x24"},
         std::map<std::string, std::string>{});
     close(fds[1]);
     fcntl(fds[0], F_SETFL, O_NONBLOCK);
@@ -69,6 +70,44 @@ X11Session::X11Session(bool withWindowManager) {
                                   std::map<std::string, std::string>{{"DISPLAY", display}});
     // Openbox publishes the work area once it manages the screen.
     if (!WaitUntil([&] { return WindowManagerRunning() && WorkArea().width > 0; }, 10000)) {
+        xcb_disconnect(connection);
+        connection = nullptr;
+    }
+}
+
+X11Session::X11Session(const WindowManager& manager, const std::string& screenSize) {
+    try {
+        display = StartServer(server, screenSize);
+    } catch (const std::exception&) {
+        display.clear();
+    }
+    if (display.empty()) {
+        failure = "Xvfb did not start";
+        return;
+    }
+    Connect();
+    if (!connection) {
+        failure = "cannot connect to Xvfb";
+        return;
+    }
+    std::map<std::string, std::string> env = manager.env;
+    env["DISPLAY"] = display;
+    env.emplace("DBUS_SESSION_BUS_ADDRESS", kNoSessionBus);  // dbus-run-session sets its own
+    env["NO_AT_BRIDGE"] = "1";  // no accessibility bus of GTK's, which would outlive the test
+    try {
+        // What the manager says of itself is no part of a test's output.
+        windowManager = std::make_unique<Process>(manager.command, env, std::vector<std::string>{},
+                                                  "/dev/null");
+    } catch (const std::exception& cannot) {
+        failure = cannot.what();
+    }
+    // Some managers publish the work area only once a panel has taken part of it.
+    if (failure.empty() &&
+        !WaitUntil([&] { return WindowManagerRunning() || !windowManager->Running(); }, 20000))
+        failure = manager.name + " did not take the screen within 20 s";
+    else if (failure.empty() && !windowManager->Running())
+        failure = manager.name + " ended at its start";
+    if (!failure.empty()) {
         xcb_disconnect(connection);
         connection = nullptr;
     }
@@ -141,6 +180,13 @@ void X11Session::ReservePanel(Edge edge, int thickness) {
     }
     xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, Atom("_NET_WM_STRUT_PARTIAL"),
                         XCB_ATOM_CARDINAL, 32, 12, strut);
+    // Where it asks to be: some managers centre a window that does not say so.
+    uint32_t sizeHints[18] = {1 | 2,  // the position and size are the user's
+                              static_cast<uint32_t>(panel.x), static_cast<uint32_t>(panel.y),
+                              static_cast<uint32_t>(panel.width),
+                              static_cast<uint32_t>(panel.height)};
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_NORMAL_HINTS,
+                        XCB_ATOM_WM_SIZE_HINTS, 32, 18, sizeHints);
     // A window manager that has only just started may miss the first map.
     for (int attempt = 0; attempt < 5; ++attempt) {
         xcb_map_window(connection, window);
@@ -158,6 +204,10 @@ void X11Session::ReservePanel(Edge edge, int thickness) {
     }
 }
 
+Rect X11Session::Screen() const {
+    return {0, 0, screen->width_in_pixels, screen->height_in_pixels};
+}
+
 Rect X11Session::WorkArea() {
     ReplyPtr<xcb_get_property_reply_t> reply(
         xcb_get_property_reply(connection,
@@ -168,6 +218,73 @@ Rect X11Session::WorkArea() {
     const auto* value = static_cast<const uint32_t*>(xcb_get_property_value(reply.get()));
     return {static_cast<int>(value[0]), static_cast<int>(value[1]), static_cast<int>(value[2]),
             static_cast<int>(value[3])};
+}
+
+std::vector<uint32_t> X11Session::Values(xcb_window_t window, const char* name) {
+    ReplyPtr<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+        connection,
+        xcb_get_property(connection, 0, window, Atom(name), XCB_GET_PROPERTY_TYPE_ANY, 0, 1 << 16),
+        nullptr));
+    if (!reply || reply->format != 32) return {};
+    const auto* values = static_cast<const uint32_t*>(xcb_get_property_value(reply.get()));
+    return {values, values + xcb_get_property_value_length(reply.get()) / 4};
+}
+
+std::vector<std::string> X11Session::AtomNames(xcb_window_t window, const char* name) {
+    std::vector<std::string> names;
+    for (uint32_t atom : Values(window, name)) {
+        ReplyPtr<xcb_get_atom_name_reply_t> reply(
+            xcb_get_atom_name_reply(connection, xcb_get_atom_name(connection, atom), nullptr));
+        if (reply)
+            names.emplace_back(xcb_get_atom_name_name(reply.get()),
+                               static_cast<size_t>(xcb_get_atom_name_name_length(reply.get())));
+    }
+    return names;
+}
+
+std::optional<xcb_window_t> X11Session::ActiveWindow() {
+    const std::vector<uint32_t> active = Values(screen->root, "_NET_ACTIVE_WINDOW");
+    if (active.empty() || active[0] == XCB_WINDOW_NONE) return std::nullopt;
+    return active[0];
+}
+
+std::optional<xcb_window_t> X11Session::FocusedMaximisedWindow() {
+    const xcb_window_t window = xcb_generate_id(connection);
+    // Painted, as a program's window is, so that what was behind a moved window
+    // does not stay on the screen.
+    const uint32_t background = screen->white_pixel;
+    xcb_create_window(connection, XCB_COPY_FROM_PARENT, window, screen->root, 0, 0,
+                      screen->width_in_pixels, screen->height_in_pixels, 0,
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, XCB_CW_BACK_PIXEL,
+                      &background);
+    static const char name[] = "Point of sale";
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, Atom("_NET_WM_NAME"),
+                        Atom("UTF8_STRING"), 8, sizeof name - 1, name);
+    // It takes keyboard input (ICCCM's input hint).
+    const uint32_t hints[9] = {1, 1};
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_HINTS,
+                        XCB_ATOM_WM_HINTS, 32, 9, hints);
+    const xcb_atom_t maximised[2] = {Atom("_NET_WM_STATE_MAXIMIZED_VERT"),
+                                     Atom("_NET_WM_STATE_MAXIMIZED_HORZ")};
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, Atom("_NET_WM_STATE"),
+                        XCB_ATOM_ATOM, 32, 2, maximised);
+    xcb_map_window(connection, window);
+    xcb_flush(connection);
+    if (WaitUntil([&] { return ActiveWindow() == window; }, 3000)) return window;
+    // Not focused on its own: asked for as a pager would.
+    xcb_client_message_event_t message = {};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = window;
+    message.type = Atom("_NET_ACTIVE_WINDOW");
+    message.data.data32[0] = 2;
+    message.data.data32[1] = XCB_CURRENT_TIME;
+    xcb_send_event(connection, 0, screen->root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                   reinterpret_cast<const char*>(&message));
+    xcb_flush(connection);
+    if (WaitUntil([&] { return ActiveWindow() == window; }, 3000)) return window;
+    return std::nullopt;
 }
 
 std::optional<std::string> X11Session::StringProperty(xcb_window_t window, const char* name) {
@@ -221,6 +338,26 @@ Rect X11Session::FrameOf(xcb_window_t window) {
     return {geometry->x, geometry->y, geometry->width + border, geometry->height + border};
 }
 
+bool X11Session::Viewable(xcb_window_t window) {
+    ReplyPtr<xcb_get_window_attributes_reply_t> attributes(xcb_get_window_attributes_reply(
+        connection, xcb_get_window_attributes(connection, window), nullptr));
+    return attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+}
+
+Rect X11Session::VisibleFrameOf(xcb_window_t window) {
+    ReplyPtr<xcb_get_geometry_reply_t> geometry(
+        xcb_get_geometry_reply(connection, xcb_get_geometry(connection, window), nullptr));
+    ReplyPtr<xcb_translate_coordinates_reply_t> origin(xcb_translate_coordinates_reply(
+        connection, xcb_translate_coordinates(connection, window, screen->root, 0, 0), nullptr));
+    if (!geometry || !origin) return {};
+    std::vector<uint32_t> extents = Values(window, "_NET_FRAME_EXTENTS");
+    extents.resize(4);  // left, right, top, bottom; none while unframed
+    return {origin->dst_x - static_cast<int>(extents[0]),
+            origin->dst_y - static_cast<int>(extents[2]),
+            geometry->width + static_cast<int>(extents[0] + extents[1]),
+            geometry->height + static_cast<int>(extents[2] + extents[3])};
+}
+
 void X11Session::RequestClose(xcb_window_t window) {
     xcb_client_message_event_t message = {};
     message.response_type = XCB_CLIENT_MESSAGE;
@@ -244,21 +381,6 @@ std::optional<xcb_window_t> X11Session::TopWindow() {
     const int count = xcb_get_property_value_length(reply.get()) / 4;
     if (count == 0) return std::nullopt;
     return static_cast<const xcb_window_t*>(xcb_get_property_value(reply.get()))[count - 1];
-}
-
-std::optional<xcb_window_t> X11Session::Cover() {
-    const xcb_window_t window = xcb_generate_id(connection);
-    xcb_create_window(connection, XCB_COPY_FROM_PARENT, window, screen->root, 0, 0,
-                      static_cast<uint16_t>(screen->width_in_pixels - 50),
-                      static_cast<uint16_t>(screen->height_in_pixels - 50), 0,
-                      XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, 0, nullptr);
-    static const char name[] = "Cover";
-    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, Atom("_NET_WM_NAME"),
-                        Atom("UTF8_STRING"), 8, sizeof name - 1, name);
-    xcb_map_window(connection, window);
-    xcb_flush(connection);
-    if (!WaitUntil([&] { return TopWindow() == window; }, 5000)) return std::nullopt;
-    return window;
 }
 
 void X11Session::Destroy(xcb_window_t window) {
