@@ -12,12 +12,19 @@ namespace {
 // lacks the Mongolian letters Ө, Ү and their small forms, which DejaVu Sans
 // then draws. The faces are chosen once, from the font database that Qt reads
 // anyway, so that the font matcher is never asked for a face it does not have:
-// each miss costs it a sort of every font on the system.
+// each miss costs it a sort of every font on the system. Only the installed
+// families are looked at: asking fontconfig for its aliases of a name costs
+// as much as a miss.
+bool Installed(const QString& face) {
+    static const QStringList families = QFontDatabase::families();
+    return families.contains(face, Qt::CaseInsensitive);
+}
+
 QStringList FacesFor(const QString& designed) {
-    if (QFontDatabase::hasFamily(designed)) return {designed};
+    if (Installed(designed)) return {designed};
     QStringList faces;
     for (const QString& alike : {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")})
-        if (QFontDatabase::hasFamily(alike)) faces.append(alike);
+        if (Installed(alike)) faces.append(alike);
     return faces.isEmpty() ? QStringList{designed} : faces;  // else the matcher's own choice
 }
 
