@@ -58,7 +58,10 @@ StatusLabel::StatusLabel(const QString& text, QWidget* parent) : QLabel(parent) 
     // Only now: a text set while QLabel is being made has Qt make the label's
     // accessible interface then, as a QLabel's, and keep it.
     setText(text);
-    setFocusPolicy(Qt::ClickFocus);
+    // A click gives it the focus (mousePressEvent), not its focus policy: a
+    // QLabel that can take the focus keeps a rich-text editor for its text,
+    // remade on every new text, which this label, drawing itself, never uses.
+    setFocusPolicy(Qt::NoFocus);
     setCursor(Qt::IBeamCursor);
 }
 
@@ -223,6 +226,7 @@ bool StatusLabel::event(QEvent* event) {
 
 void StatusLabel::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return QLabel::mousePressEvent(event);
+    setFocus(Qt::MouseFocusReason);
     const int position = positionAt(event->position());
     select(position, position);
     selecting = true;

@@ -207,6 +207,7 @@ TEST_F(WindowTexts, StatusTextIsSelectableAndCopiedExactly) {
     QTest::mousePress(status, Qt::LeftButton, {}, QPoint(area.left(), firstLineY));
     QTest::mouseMove(status, QPoint(area.center().x(), firstLineY));
     QTest::mouseRelease(status, Qt::LeftButton, {}, QPoint(area.center().x(), firstLineY));
+    EXPECT_EQ(form->focusWidget(), status) << "a click gives it the keyboard";
     const QString part = copy();
     EXPECT_FALSE(part.isEmpty());
     EXPECT_LT(part.size(), lines.front().size());
