@@ -7,6 +7,8 @@ TEST_PACKAGES=(googletest libgtest-dev libgmock-dev xvfb openbox x11-utils xdoto
 # Windows: the MinGW-w64 cross compilers (64- and 32-bit), GoogleTest's sources, Wine (both)
 # with its own fonts; what makes the window's pictures at build time (librsvg, netpbm); the
 # display, window manager and tools that the window's tests use, and what their driver on the
-# build machine is built with.
+# build machine is built with; and what makes the stand-ins of Windows' own fonts for the
+# windows-look prefix (fontTools, from DejaVu Sans Condensed).
 WINDOWS_PACKAGES=(cmake make g++-mingw-w64-x86-64 g++-mingw-w64-i686 googletest wine wine64 wine32:i386 fonts-wine tzdata
-                  librsvg2-bin netpbm xvfb openbox x11-utils xdotool g++ pkg-config libgtest-dev libxcb1-dev)
+                  librsvg2-bin netpbm xvfb openbox x11-utils xdotool g++ pkg-config libgtest-dev libxcb1-dev
+                  python3-fonttools fonts-dejavu-extra)
