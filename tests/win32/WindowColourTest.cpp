@@ -220,7 +220,7 @@ protected:
     }
 
     testing_standin::StandInControl library = testing_standin::StandInControl::WithFile(
-        R"({"checkApi": {"reply": {"success": true}, "delayMs": 3000}})");
+        R"({"checkApi": {"reply": {"success": true}, "delayMs": 1500}})");
     std::unique_ptr<TForm1> form;
 };
 
