@@ -28,3 +28,21 @@ set_tests_properties(wine.start PROPERTIES
     FIXTURES_SETUP wine ENVIRONMENT "${TOLVEX_EMULATOR_ENVIRONMENT}" TIMEOUT 300)
 set_tests_properties(wine.stop PROPERTIES
     FIXTURES_CLEANUP wine ENVIRONMENT "${TOLVEX_EMULATOR_ENVIRONMENT}")
+
+# A second prefix that looks as Windows does where Wine's own differs: fonts
+# with Tahoma's and Segoe UI's real vertical metrics, made at its first start,
+# and a light-on-dark colour scheme. Its server has a display of its own:
+# making a prefix on the first one slowed every later Wine program there by
+# some twenty seconds.
+set(TOLVEX_WINE_LOOK_STATE ${CMAKE_BINARY_DIR}/wine-display-windows-look)
+set(TOLVEX_WINDOWS_LOOK_ENVIRONMENT
+    "WINEPREFIX=${CMAKE_BINARY_DIR}/wine-prefix-windows-look;WINEDEBUG=-all;WINEDLLOVERRIDES=mscoree,mshtml=;TOLVEX_WINE_STATE=${TOLVEX_WINE_LOOK_STATE}")
+add_test(NAME wine-look.start
+    COMMAND sh -c "${TOLVEX_WINESERVER} -k 2>/dev/null; \"${PROJECT_SOURCE_DIR}/scripts/wine-display.sh\" start \"${TOLVEX_WINE_LOOK_STATE}\" </dev/null >/dev/null 2>&1 && \
+        DISPLAY=$(cat \"${TOLVEX_WINE_LOOK_STATE}/display\") \"${PROJECT_SOURCE_DIR}/scripts/wine-prefix.sh\" windows-look </dev/null >/dev/null 2>&1")
+add_test(NAME wine-look.stop
+    COMMAND sh -c "${TOLVEX_WINESERVER} -k; \"${PROJECT_SOURCE_DIR}/scripts/wine-display.sh\" stop \"${TOLVEX_WINE_LOOK_STATE}\"")
+set_tests_properties(wine-look.start PROPERTIES FIXTURES_SETUP wine-look
+    ENVIRONMENT "${TOLVEX_WINDOWS_LOOK_ENVIRONMENT}" TIMEOUT 300)
+set_tests_properties(wine-look.stop PROPERTIES FIXTURES_CLEANUP wine-look
+    ENVIRONMENT "${TOLVEX_WINDOWS_LOOK_ENVIRONMENT}")

@@ -3,6 +3,9 @@
 # Windows frames it: docs/windows-window-sending.png while it sends,
 # docs/windows-window-failed.png after a failed upload. Wine's virtual desktop
 # (explorer /desktop) draws Windows' own frame, on a private Xvfb display.
+# docs/windows-window-high-contrast.png: the window's client area in a
+# high-contrast black scheme, as the window's tests draw and capture it (Wine
+# keeps no high-contrast setting, so only a test can tell the window it is on).
 # Uses the prefix of the 64-bit test build: not while its tests run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -10,7 +13,7 @@ source scripts/packages.sh
 scripts/deps.sh "${WINDOWS_PACKAGES[@]}" imagemagick
 
 cmake --preset windows >/dev/null
-cmake --build --preset windows -j "$(nproc)" --target tolvex-send-data >/dev/null
+cmake --build --preset windows -j "$(nproc)" --target tolvex-send-data win32_window_tests >/dev/null
 program=$PWD/build-windows/bin/tolvex-send-data.exe
 state=$PWD/build-windows/screenshots
 export WINEPREFIX=$PWD/build-windows/wine-prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
@@ -50,3 +53,12 @@ shot() {
 
 shot slow-upload 5 docs/windows-window-sending.png
 shot upload-refused 5 docs/windows-window-failed.png
+
+captures=$state/captures
+rm -rf "$captures"
+mkdir -p "$captures"
+(cd build-windows/bin && TOLVEX_WINDOW_CAPTURES="Z:$captures" wine win32_window_tests.exe \
+    --gtest_filter=WindowColours.HighContrastSchemesGetTheSystemsColours >/dev/null)
+# GDI leaves the alpha bytes of what it draws empty: the picture is opaque.
+convert "$captures/high-contrast-black.bmp" -alpha off docs/windows-window-high-contrast.png
+echo "wrote docs/windows-window-high-contrast.png"

@@ -21,8 +21,8 @@ std::uint32_t Pixel(design::Colour colour) {
 
 // Blends a dot of the given centre into 32-bit pixels, each pixel covered by
 // as much of the disc as falls on it: smooth edges at any position.
-void BlendDot(std::vector<std::uint32_t>& pixels, int width, int height, activity::Point centre) {
-    constexpr design::Colour dot = design::skin::kDots;
+void BlendDot(std::vector<std::uint32_t>& pixels, int width, int height, activity::Point centre,
+              design::Colour dot) {
     const double radius = activity::kDotRadius;
     const int left = std::max(0, static_cast<int>(std::floor(centre.x - radius - 1)));
     const int right = std::min(width - 1, static_cast<int>(std::ceil(centre.x + radius + 1)));
@@ -71,6 +71,12 @@ void ActivityIndicator::Start() {
     InvalidateRect(window, nullptr, FALSE);
 }
 
+void ActivityIndicator::SetColours(design::Colour behind, design::Colour dotColour) {
+    background = behind;
+    dots = dotColour;
+    InvalidateRect(window, nullptr, FALSE);
+}
+
 void ActivityIndicator::Stop() {
     if (!active) return;
     active = false;
@@ -109,11 +115,11 @@ void ActivityIndicator::OnPaint() {
     const int width = client.right, height = client.bottom;
     if (width > 0 && height > 0) {
         std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height,
-                                          Pixel(design::skin::kPanel));
+                                          Pixel(background));
         if (active) {
             const auto elapsed = static_cast<std::int64_t>(GetTickCount64() - startedMs);
             for (const activity::Point& centre : activity::DotCentres(elapsed, width, height))
-                BlendDot(pixels, width, height, centre);
+                BlendDot(pixels, width, height, centre, dots);
         }
         BITMAPINFO info = {};
         info.bmiHeader.biSize = sizeof info.bmiHeader;

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "FormDesign.h"
+
 // ActivityIndicator1: a row of dots moving across a child window while the
 // send cycle works, drawn with GDI into a memory bitmap and copied at once,
 // so that the motion does not flicker. Inactive when made.
@@ -18,6 +20,8 @@ public:
     void Start();
     void Stop();
     bool Active() const { return active; }
+    // What it paints behind the dots, and the dots.
+    void SetColours(design::Colour background, design::Colour dots);
 
 private:
     static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -26,4 +30,6 @@ private:
     HWND window = nullptr;
     bool active = false;
     std::uint64_t startedMs = 0;
+    design::Colour background = design::skin::kPanel;
+    design::Colour dots = design::skin::kDots;
 };

@@ -8,8 +8,7 @@ void FormControls::SetStatusText(const std::u16string& text) {
 }
 
 void FormControls::TurnStatusRed() {
-    constexpr design::Colour red = design::kStatusRed;
-    form.statusColour = RGB(red.red, red.green, red.blue);
+    form.statusRed = true;
     InvalidateRect(form.lblStatus, nullptr, FALSE);
 }
 

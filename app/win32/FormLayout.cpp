@@ -1,10 +1,17 @@
 #include "FormLayout.h"
 
+#include <algorithm>
+
 namespace layout {
 
-FormLayout LayOut(int leftCaptionWidth) {
+FormLayout LayOut(const std::array<int, design::kItems.size()>& captionWidths) {
     using namespace design;
     FormLayout form;
+    int leftCaptionWidth = 0;
+    for (std::size_t i = 0; i < kItems.size(); ++i)
+        if (kItems[i].group == Group::Left)
+            leftCaptionWidth = std::max(leftCaptionWidth, captionWidths[i]);
+
     const int width = kClientSize.width;
 
     // Information band: the items stack from the top of each group; the left
@@ -28,9 +35,11 @@ FormLayout LayOut(int leftCaptionWidth) {
             form.captions[i] = {leftGroup, y, leftCaptionWidth, value.height};
             form.values[i] = {leftValue, y, value.width, value.height};
         } else {
-            form.captions[i] = {rightGroup, y, rightValue - kCaptionSpacing - rightGroup,
-                                value.height};
-            form.values[i] = {rightValue, y, value.width, value.height};
+            const int room = rightValue - kCaptionSpacing - rightGroup;
+            const int caption = std::max(room, captionWidths[i]);
+            const int valueLeft = std::min(rightGroup + caption + kCaptionSpacing, rightEnd);
+            form.captions[i] = {rightGroup, y, caption, value.height};
+            form.values[i] = {valueLeft, y, rightEnd - valueLeft, value.height};
         }
     }
 

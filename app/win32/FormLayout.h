@@ -34,8 +34,10 @@ struct FormLayout {
     Rect closeButton;
 };
 
-// `leftCaptionWidth` is what the widest caption of the left group needs in the
-// window's base font: the left group is as wide as its items.
-FormLayout LayOut(int leftCaptionWidth);
+// What each caption needs in the window's base font, in the order of
+// design::kItems. The left group is as wide as its items. A caption is the
+// design's own text and is never cut: where one needs more than the right
+// group leaves it, its value label gives way (values are elided already).
+FormLayout LayOut(const std::array<int, design::kItems.size()>& captionWidths);
 
 }  // namespace layout

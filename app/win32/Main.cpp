@@ -26,6 +26,8 @@ constexpr UINT kJobEndedMessage = WM_APP + 3;
 
 constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_CLIPCHILDREN;  // no system menu
 constexpr DWORD kExStyle = WS_EX_TOOLWINDOW | WS_EX_APPWINDOW | WS_EX_CONTROLPARENT;
+// The longest time a tooltip may stay up (its delays are 16-bit).
+constexpr int kLongestTipMs = 32767;
 
 enum ControlId {
     kValueId = 100,  // + the value label's number
@@ -44,10 +46,6 @@ std::wstring_view Wide(std::u16string_view text) {
     return {reinterpret_cast<const wchar_t*>(text.data()), text.size()};
 }
 
-COLORREF ColourRef(design::Colour colour) {
-    return RGB(colour.red, colour.green, colour.blue);
-}
-
 RECT ToRECT(const layout::Rect& rect) {
     return {rect.left, rect.top, rect.Right(), rect.Bottom()};
 }
@@ -62,7 +60,7 @@ gdi::Font MakeFont(const design::Font& font) {
 }
 
 gdi::Brush MakeBrush(design::Colour colour) {
-    gdi::Brush made(CreateSolidBrush(ColourRef(colour)));
+    gdi::Brush made(CreateSolidBrush(colours::Ref(colour)));
     if (!made) throw std::runtime_error("The system could not make the window's brushes");
     return made;
 }
@@ -94,14 +92,20 @@ fitting::Measure MeasureIn(HDC dc) {
     };
 }
 
-// The status text's lines in its box, as drawn: wrapped, as many as fit.
-fitting::Lines StatusLines(HDC dc, const std::u16string& text, const RECT& box) {
+int LineHeight(HDC dc) {
     TEXTMETRICW metrics{};
     GetTextMetricsW(dc, &metrics);
-    const int lineHeight = std::max<int>(1, metrics.tmHeight);
+    return std::max<int>(1, metrics.tmHeight);
+}
+
+// The status text's lines in its box, as drawn: wrapped, as many as fit.
+// The lines fill the band's whole height: its margins above and below keep
+// only what the lines leave, since a line's own leading already keeps the
+// ink off the edges. So two lines of Segoe UI (21 pixels each) fill the
+// 44-pixel band; at the sides the margins hold.
+fitting::Lines StatusLines(HDC dc, const std::u16string& text, const RECT& box) {
+    const int maxLines = std::max(1, static_cast<int>(box.bottom - box.top) / LineHeight(dc));
     constexpr design::Margins margins = design::kStatusTextMargins;
-    const int height = box.bottom - box.top - margins.top - margins.bottom;
-    const int maxLines = std::max(1, height / lineHeight);
     const int width = box.right - box.left - margins.left - margins.right;
     return fitting::WrapLines(text, width, maxLines, MeasureIn(dc));
 }
@@ -118,7 +122,7 @@ RECT ClientRectOf(HWND control) {
 
 }  // namespace
 
-TForm1::TForm1() : statusColour(GetSysColor(COLOR_WINDOWTEXT)) {
+TForm1::TForm1(HighContrastQuery highContrast) : highContrast(highContrast) {
     static const ATOM registered = RegisterWindowClass(kClassName, &TForm1::WindowProc, true);
     if (!registered) throw std::runtime_error("The system could not register the window's class");
     // The design fixes the client area; the frame is the system's.
@@ -131,6 +135,7 @@ TForm1::TForm1() : statusColour(GetSysColor(COLOR_WINDOWTEXT)) {
 
     try {
         CreateFonts();
+        TakeColours();
         CreateControls();
     } catch (...) {
         DestroyWindow(Form1);
@@ -158,20 +163,34 @@ void TForm1::CreateFonts() {
     valueFont = MakeFont(design::kValueFont);
     registerNumberFont = MakeFont(design::kRegisterNumberFont);
     statusFont = MakeFont(design::kStatusFont);
-    windowBrush = MakeBrush(design::skin::kWindow);
-    informationBrush = MakeBrush(design::skin::kInformationBand);
-    ruleBrush = MakeBrush(design::skin::kRule);
-    panelBrush = MakeBrush(design::skin::kPanel);
-    panelFrameBrush = MakeBrush(design::skin::kPanelFrame);
 }
 
-int TForm1::LeftCaptionWidth() const {
+void TForm1::TakeColours() {
+    palette = colours::Current(highContrast());
+    windowBrush = MakeBrush(palette.window);
+    informationBrush = MakeBrush(palette.informationBand);
+    ruleBrush = MakeBrush(palette.rule);
+    panelBrush = MakeBrush(palette.panel);
+    panelFrameBrush = MakeBrush(palette.panelFrame);
+    if (ActivityIndicator1) ActivityIndicator1->SetColours(palette.panel, palette.dots);
+}
+
+void TForm1::ColoursChanged() {
+    try {
+        TakeColours();
+    } catch (const std::runtime_error&) {
+        return;  // the colours made before stay
+    }
+    RedrawWindow(Form1, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+}
+
+std::array<int, design::kItems.size()> TForm1::CaptionWidths() const {
     MeasuringContext measuring(baseFont.get());
     const fitting::Measure measure = MeasureIn(measuring.Get());
-    int widest = 0;
-    for (const design::Item& item : design::kItems)
-        if (item.group == design::Group::Left) widest = std::max(widest, measure(item.caption));
-    return widest;
+    std::array<int, design::kItems.size()> widths{};
+    for (std::size_t i = 0; i < design::kItems.size(); ++i)
+        widths[i] = measure(design::kItems[i].caption);
+    return widths;
 }
 
 HWND TForm1::CreateChild(const wchar_t* windowClass, const std::u16string& text, DWORD style,
@@ -186,11 +205,13 @@ HWND TForm1::CreateChild(const wchar_t* windowClass, const std::u16string& text,
 }
 
 void TForm1::CreateControls() {
-    placed = layout::LayOut(LeftCaptionWidth());
+    placed = layout::LayOut(CaptionWidths());
 
     // Texts from outside are plain: no '&' is taken for a mnemonic, and the
     // labels draw them themselves, cut to fit (SS_NOTIFY lets tooltips see the mouse).
     constexpr DWORD kLabel = WS_VISIBLE | SS_OWNERDRAW | SS_NOPREFIX | SS_NOTIFY;
+    // Each caption comes right before its value, in the order of the
+    // children that a screen reader follows.
     for (std::size_t i = 0; i < design::kItems.size(); ++i) {
         const design::Item& item = design::kItems[i];
         captions[i] =
@@ -219,6 +240,7 @@ void TForm1::CreateControls() {
     Image2 = CreateChild(WC_STATICW, u"", WS_VISIBLE | SS_OWNERDRAW, placed.logo, kLogoId,
                          baseFont.get());
     ActivityIndicator1 = std::make_unique<ActivityIndicator>(Form1, ToRECT(placed.indicator));
+    ActivityIndicator1->SetColours(palette.panel, palette.dots);
     Image4 = CreateChild(WC_STATICW, u"", WS_VISIBLE | SS_OWNERDRAW, placed.emblem, kEmblemId,
                          baseFont.get());
 
@@ -236,6 +258,9 @@ void TForm1::CreateTooltips() {
                               GetModuleHandleW(nullptr), nullptr);
     if (!tooltip) return;  // the texts stay reachable on the clipboard
     SendMessageW(tooltip, TTM_SETMAXTIPWIDTH, 0, design::kClientSize.width);
+    // A long message takes a while to read: the tip stays as long as the
+    // system lets it.
+    SendMessageW(tooltip, TTM_SETDELAYTIME, TTDT_AUTOPOP, MAKELPARAM(kLongestTipMs, 0));
     std::array<HWND, design::kItems.size() + 1> labels{};
     std::copy(valueLabels.begin(), valueLabels.end(), labels.begin());
     labels.back() = lblStatus;
@@ -290,6 +315,10 @@ void TForm1::SetLabelText(HWND label, const std::u16string& text) {
     InvalidateRect(label, nullptr, FALSE);
 }
 
+COLORREF TForm1::StatusColour() const {
+    return colours::Ref(statusRed ? palette.statusRed : palette.text);
+}
+
 void TForm1::ShowCloseButton(bool shown) {
     // A hidden button leaves the status text the whole band.
     const layout::Rect status = shown ? placed.statusBesideButton : placed.status;
@@ -297,6 +326,19 @@ void TForm1::ShowCloseButton(bool shown) {
                  SWP_NOZORDER | SWP_NOACTIVATE);
     ShowWindow(btnClose, shown ? SW_SHOW : SW_HIDE);
     InvalidateRect(lblStatus, nullptr, FALSE);
+    if (shown) AskForAttention();
+}
+
+void TForm1::AskForAttention() const {
+    // A failed cycle behind the program in use (a scheduled run behind the
+    // till) must not go unseen, yet must not take that program's keyboard:
+    // the taskbar button flashes until the user brings the window forward.
+    if (GetForegroundWindow() == Form1) return;
+    FLASHWINFO flash = {};
+    flash.cbSize = sizeof flash;
+    flash.hwnd = Form1;
+    flash.dwFlags = FLASHW_ALL | FLASHW_TIMERNOFG;
+    FlashWindowEx(&flash);
 }
 
 void TForm1::JobEnded() {
@@ -421,8 +463,18 @@ LRESULT TForm1::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         case WM_COMMAND:
             if (LOWORD(wParam) == kCloseButtonId && HIWORD(wParam) == BN_CLICKED) btnCloseClick();
+            // Return and Escape, as the keyboard's dialog navigation sends
+            // them: they close a failed window as its button does, and do
+            // nothing while the cycle runs.
+            if ((LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL) && IsWindowVisible(btnClose))
+                btnCloseClick();
             if (LOWORD(wParam) == IDC_COPY_STATUS) CopyStatus();
             return 0;
+        case WM_SYSCOLORCHANGE:
+        case WM_SETTINGCHANGE:  // a high-contrast scheme turned on or off, among others
+        case WM_THEMECHANGED:
+            ColoursChanged();
+            break;
         case WM_SETCURSOR:
             // The mouse came over the window (a child's cursor is asked here
             // first): only now are the tooltips made. A run nobody watches,
@@ -449,7 +501,7 @@ LRESULT TForm1::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             return TRUE;
         case WM_CTLCOLORSTATIC: {  // the captions, on the information band
             auto dc = reinterpret_cast<HDC>(wParam);
-            SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+            SetTextColor(dc, colours::Ref(palette.text));
             SetBkMode(dc, TRANSPARENT);
             return reinterpret_cast<LRESULT>(informationBrush.get());
         }
@@ -506,16 +558,14 @@ void TForm1::DrawItem(const DRAWITEMSTRUCT& item) const {
 void TForm1::DrawStatus(HDC dc, const RECT& box) const {
     FillRect(dc, &box, windowBrush.get());
     HGDIOBJ before = SelectObject(dc, statusFont.get());
-    SetTextColor(dc, statusColour);
+    SetTextColor(dc, StatusColour());
     SetBkMode(dc, TRANSPARENT);
     // Centred both ways, as many lines as the band holds.
     const std::vector<std::u16string> lines = StatusLines(dc, FullText(lblStatus), box).lines;
-    TEXTMETRICW metrics{};
-    GetTextMetricsW(dc, &metrics);
-    const int lineHeight = metrics.tmHeight;
+    const int lineHeight = LineHeight(dc);
     constexpr design::Margins margins = design::kStatusTextMargins;
-    const int height = box.bottom - box.top - margins.top - margins.bottom;
-    int top = box.top + margins.top + (height - static_cast<int>(lines.size()) * lineHeight) / 2;
+    const int height = box.bottom - box.top;
+    int top = box.top + (height - static_cast<int>(lines.size()) * lineHeight) / 2;
     for (const std::u16string& line : lines) {
         RECT row = {box.left + margins.left, top, box.right - margins.right, top + lineHeight};
         DrawTextW(dc, Wide(line).data(), static_cast<int>(line.size()), &row,
@@ -529,7 +579,7 @@ void TForm1::DrawValue(HDC dc, const RECT& box, HWND label) const {
     FillRect(dc, &box, informationBrush.get());
     const auto font = reinterpret_cast<HFONT>(SendMessageW(label, WM_GETFONT, 0, 0));
     HGDIOBJ before = SelectObject(dc, font);
-    SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+    SetTextColor(dc, colours::Ref(palette.text));
     SetBkMode(dc, TRANSPARENT);
     const std::u16string line = ValueLine(dc, FullText(label), box);
     RECT area = box;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ActivityIndicator.h"
+#include "ColourScheme.h"
 #include "FormLayout.h"
 #include "GdiObjects.h"
 #include "Pictures.h"
@@ -31,9 +32,12 @@ public:
     // The window's class, by which a second start finds the running window.
     static constexpr wchar_t kClassName[] = L"TForm1";
 
+    // Whether a high-contrast scheme is on; the system's answer but in tests.
+    using HighContrastQuery = bool (*)();
+
     // Makes the window and its controls, hidden. Throws std::runtime_error
     // saying why when the system cannot.
-    TForm1();
+    explicit TForm1(HighContrastQuery highContrast = &colours::HighContrastOn);
     // Destroys the window if it still exists, then waits for the job.
     ~TForm1();
     TForm1(const TForm1&) = delete;
@@ -58,7 +62,8 @@ public:
     // clipboard get, and the lines it shows of it, cut where it does not fit.
     const std::u16string& FullText(HWND label) const;
     fitting::Lines ShownLines(HWND label) const;
-    COLORREF StatusColour() const { return statusColour; }
+    COLORREF StatusColour() const;
+    const colours::Palette& Palette() const { return palette; }
     // The labels' tooltips: made when the mouse first comes over the window.
     HWND Tooltip() const { return tooltip; }
     // True while the job runs: an ending session waits for it.
@@ -107,15 +112,18 @@ private:
     void OnDestroy();
 
     void CreateFonts();
+    void TakeColours();
+    void ColoursChanged();
     void CreateControls();
     HWND CreateChild(const wchar_t* windowClass, const std::u16string& text, DWORD style,
                      const layout::Rect& place, int id, HFONT font);
     void CreateTooltips();
-    int LeftCaptionWidth() const;
+    std::array<int, design::kItems.size()> CaptionWidths() const;
 
     // Called by the cycle's operations (FormControls), on the UI thread.
     void SetLabelText(HWND label, const std::u16string& text);
     void ShowCloseButton(bool shown);
+    void AskForAttention() const;
     void JobEnded();
     void CopyStatus() const;
     void Close();
@@ -131,7 +139,9 @@ private:
     HACCEL commands = nullptr;
     layout::FormLayout placed;
     std::array<std::u16string, design::kItems.size() + 1> texts;  // as LabelIndex numbers them
-    COLORREF statusColour;
+    HighContrastQuery highContrast;
+    colours::Palette palette;
+    bool statusRed = false;  // set by certain failures; nothing turns it back
 
     std::unique_ptr<FormControls> controls;
     std::shared_ptr<app::UiThreadView> view;

@@ -161,6 +161,50 @@ TEST(WindowLifecycle, CloseButtonClosesTheWindowAfterAFailedCycle) {
     EXPECT_FALSE(cycle.form->CycleSucceeded());
 }
 
+// Return and Escape, through the window's keyboard handling as the program's
+// message loop runs it: nothing while the cycle runs, a close once it failed,
+// also with the focus on the close button.
+TEST(WindowLifecycle, ReturnAndEscapeCloseAFailedWindowOnly) {
+    struct Case {
+        const char* name;
+        WPARAM key;
+        bool focusOnButton;
+    };
+    const Case cases[] = {{"Return", VK_RETURN, false},
+                          {"Escape", VK_ESCAPE, false},
+                          {"Return on the button", VK_RETURN, true},
+                          {"Escape on the button", VK_ESCAPE, true}};
+    for (const Case& key : cases) {
+        SCOPED_TRACE(key.name);
+        Cycle cycle{testing_standin::StandInControl::WithFile(
+            R"({"sendData": {"fault": "throw", "message": "refused", "delayMs": 1000}})")};
+        TForm1& form = *cycle.form;
+        const auto press = [&] {
+            HWND target =
+                key.focusOnButton && IsWindowVisible(form.btnClose) ? form.btnClose : form.Handle();
+            SetFocus(target);
+            for (const UINT message : {WM_KEYDOWN, WM_KEYUP}) {
+                MSG typed = {target, message, key.key, 1, GetTickCount(), {}};
+                if (!form.TranslateCommand(typed)) {
+                    TranslateMessage(&typed);
+                    DispatchMessageW(&typed);
+                }
+            }
+            PumpFor(50);
+        };
+        ASSERT_TRUE(PumpUntil([&] { return cycle.library.CalledFunctions().size() == 3; }));
+        press();
+        EXPECT_TRUE(IsWindowVisible(form.Handle())) << "the cycle runs: nothing happens";
+        EXPECT_TRUE(form.JobRunning());
+
+        ASSERT_TRUE(cycle.WaitForOutcome());
+        ASSERT_TRUE(IsWindowVisible(form.btnClose));
+        press();
+        EXPECT_TRUE(PumpUntil([&] { return !IsWindow(form.Handle()); }, 5000));
+        EXPECT_FALSE(form.CycleSucceeded());
+    }
+}
+
 // Closed by the system while the upload runs: the window goes from the screen
 // at once, the upload is not cut off, and the job touches nothing of it.
 TEST(WindowLifecycle, CloseDuringTheUploadLetsItFinish) {

@@ -5,6 +5,7 @@
 // clang-format off
 #include <windows.h>
 #include <commctrl.h>
+#include <oleacc.h>
 // clang-format on
 
 #include <iostream>
@@ -49,6 +50,29 @@ void ExpectFont(HWND control, const design::Font& designed) {
     EXPECT_EQ(font.lfHeight, -designed.pixelHeight) << "the character height in pixels";
     EXPECT_EQ(font.lfWeight >= FW_BOLD, designed.bold);
     EXPECT_EQ(font.lfUnderline != 0, designed.underline);
+}
+
+// The name the system's accessibility gives a control.
+std::u16string AccessibleName(HWND control) {
+    // IID_IAccessible, which MinGW's libraries do not all carry.
+    static const GUID kAccessible = {
+        0x618736e0, 0x3c3d, 0x11cf, {0x81, 0x0c, 0x00, 0xaa, 0x00, 0x38, 0x9b, 0x71}};
+    IAccessible* accessible = nullptr;
+    if (FAILED(AccessibleObjectFromWindow(control, static_cast<DWORD>(OBJID_CLIENT), kAccessible,
+                                          reinterpret_cast<void**>(&accessible))))
+        return u"(no accessible object)";
+    VARIANT self;
+    VariantInit(&self);
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    BSTR name = nullptr;
+    std::u16string result;
+    if (SUCCEEDED(accessible->get_accName(self, &name)) && name) {
+        result.assign(reinterpret_cast<const char16_t*>(name), SysStringLen(name));
+        SysFreeString(name);
+    }
+    accessible->Release();
+    return result;
 }
 
 int TextWidth(HWND control, const std::u16string& text) {
@@ -142,15 +166,19 @@ TEST_F(Window, InformationBandPlacesEachItemInItsGroup) {
 
         EXPECT_EQ(valuePlace.top, top);
         EXPECT_EQ(valuePlace.height, 14);
-        EXPECT_EQ(valuePlace.width, left ? 142 : 141);
+        // No caption is ever cut, whatever the fonts make of it.
+        const int captionWidth = TextWidth(caption, item.caption);
+        EXPECT_GE(captionPlace.width, captionWidth);
         if (left) {
+            EXPECT_EQ(valuePlace.width, 142);
             EXPECT_EQ(captionPlace.left, 6);
             EXPECT_EQ(valuePlace.Right() + 5, separator.left);
-            // The left group is as wide as its items: no caption is cut.
-            EXPECT_GE(captionPlace.width, TextWidth(caption, item.caption));
         } else {
             EXPECT_EQ(captionPlace.left, separator.Right() + 5);
             EXPECT_EQ(valuePlace.Right(), 606) << "right values keep to the group's right edge";
+            // A caption wider than the design's room takes it from its value.
+            const int room = 606 - 141 - 3 - captionPlace.left;
+            EXPECT_EQ(valuePlace.width, captionWidth <= room ? 141 : 141 - (captionWidth - room));
         }
         EXPECT_EQ(captionPlace.Right() + 3, valuePlace.left);
         EXPECT_EQ(captionPlace.top, top);
@@ -178,7 +206,8 @@ TEST_F(Window, PictureAndStatusBandsKeepTheirDesign) {
     EXPECT_EQ(TextOf(form->btnClose), design::kCloseCaption);
     ExpectFont(form->lblStatus, design::kStatusFont);
     EXPECT_EQ(form->FullText(form->lblStatus), design::kWaitingText);
-    EXPECT_EQ(form->StatusColour(), GetSysColor(COLOR_WINDOWTEXT));
+    // The skin's own dark text on its light backgrounds, whatever the scheme.
+    EXPECT_EQ(form->StatusColour(), RGB(0x1f, 0x23, 0x29));
 
     // What Wine (or Windows) draws the designed faces with, for the log.
     std::wcout << L"[ fonts    ] Tahoma drawn with " << DrawnFace(form->captions[0])
@@ -234,7 +263,21 @@ TEST_F(Window, LongStatusTextsKeepTheLayoutAndStayReachable) {
     thousand.resize(1000);
     const std::u16string huge(10'000'000, u'ж');
 
-    for (const std::u16string& text : {std::u16string(u"Нэг мөр."), threeLines, thousand, huge}) {
+    // What the guard makes of a fault in the library: it fits two lines.
+    const std::u16string fault =
+        u"Access violation at address 0x00007FFB3A2C1D40 in module 'PosAPI.dll'. Read of "
+        u"address 0x0";
+    HDC dc = GetDC(form->lblStatus);
+    HGDIOBJ before =
+        SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(form->lblStatus, WM_GETFONT, 0, 0)));
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
+    SelectObject(dc, before);
+    ReleaseDC(form->lblStatus, dc);
+    std::cout << "[ metrics  ] status line height " << metrics.tmHeight << " px" << std::endl;
+
+    for (const std::u16string& text :
+         {std::u16string(u"Нэг мөр."), fault, threeLines, thousand, huge}) {
         SCOPED_TRACE(text.size());
         SetStatus(text);
         EXPECT_EQ(Place(form->lblStatus), (Rect{0, 189, 531, 44}));
@@ -244,8 +287,12 @@ TEST_F(Window, LongStatusTextsKeepTheLayoutAndStayReachable) {
 
         const fitting::Lines shown = form->ShownLines(form->lblStatus);
         ASSERT_FALSE(shown.lines.empty());
-        EXPECT_LE(shown.lines.size(), 2u) << "two lines of 16 pixels fill the 44-pixel band";
-        const bool fits = text.size() < 40;
+        // Two lines of the 16-pixel face fill the 44-pixel band, with
+        // Windows' own Segoe UI too (21 pixels a line).
+        const bool oneLine = text.size() < 40;
+        EXPECT_EQ(shown.lines.size(), oneLine ? 1u : 2u);
+        EXPECT_LE(static_cast<int>(shown.lines.size()) * metrics.tmHeight, 44);
+        const bool fits = text.size() < 100;
         EXPECT_EQ(shown.cut, !fits);
         if (!fits) {
             EXPECT_TRUE(shown.lines.back().ends_with(u"…"));
@@ -339,7 +386,32 @@ TEST_F(Window, TooltipsComeWithTheMouseAndGiveWholeTexts) {
         return std::u16string(reinterpret_cast<const char16_t*>(info.lpszText));
     };
     EXPECT_EQ(tipOf(form->cxLabel8), path);
+    EXPECT_EQ(SendMessageW(tooltip, TTM_GETDELAYTIME, TTDT_AUTOPOP, 0), 32767)
+        << "a long text stays up as long as the system allows";
     EXPECT_EQ(tipOf(form->cxLabel2), u"") << "shown whole, nothing more to tell";
+}
+
+// What a screen reader reads through the system's accessibility (MSAA):
+// each caption, then its value whole, and the whole status.
+TEST_F(Window, ScreenReadersGetEachCaptionWithItsWholeValue) {
+    const std::u16string path = u"C:\\Users\\Kassa\\AppData\\Roaming\\PosAPI\\db";
+    form->View()->SetValueLabel(cycle::ValueLabel::cxLabel8, path);
+    const std::u16string status(300, u'ж');
+    SetStatus(status);
+    ASSERT_TRUE(form->ShownLines(form->lblStatus).cut);
+    ASSERT_TRUE(form->ShownLines(form->cxLabel8).cut);
+
+    for (std::size_t i = 0; i < design::kItems.size(); ++i) {
+        const design::Item& item = design::kItems[i];
+        SCOPED_TRACE(item.valueName);
+        const HWND value = form->ValueLabel(item.value);
+        EXPECT_EQ(GetWindow(form->captions[i], GW_HWNDNEXT), value)
+            << "the caption comes right before its value";
+        EXPECT_EQ(AccessibleName(form->captions[i]), item.caption);
+        EXPECT_EQ(AccessibleName(value), form->FullText(value));
+    }
+    EXPECT_EQ(AccessibleName(form->cxLabel8), path);
+    EXPECT_EQ(AccessibleName(form->lblStatus), status);
 }
 
 }  // namespace

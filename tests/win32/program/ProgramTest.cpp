@@ -258,6 +258,47 @@ INSTANTIATE_TEST_SUITE_P(Program, CloseDuringUpload,
                                            UploadEnd{"Refused", false, 1}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// --- A failed cycle behind another program ---
+
+// What `xprop` says of a window's property (or of the root's, with no window).
+std::string XProperty(const std::string& display, const std::string& window,
+                      const std::string& name, const std::string& path) {
+    const std::string which = window.empty() ? "-root" : "-id " + window;
+    Process xprop({"sh", "-c", "xprop " + which + " " + name + " >'" + path + "' 2>&1"},
+                  {{"DISPLAY", display}});
+    xprop.WaitFor(5s);
+    return ReadFile(path);
+}
+
+// The failure comes while the user works in another program: the window
+// leaves the keyboard and the top of the stack to it. (It asks for attention
+// with FlashWindowEx, which Wine 8 does not pass on to the window manager:
+// no demands-attention state shows on the X window, so that is not seen here.)
+TEST_F(Program, FailureBehindAnotherProgramLeavesItTheKeyboard) {
+    constexpr int kUploadMs = 1000;
+    std::ofstream(scenarioFile) << R"({"sendData": {"fault": "throw", "message": "refused", )"
+                                << R"("delayMs": )" << kUploadMs << "}}";
+    auto program = Start(WindowsPath(scenarioFile));
+    const auto window = x11->WaitForWindow(kTitle, 30000);
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(WaitForUpload());
+    const auto cover = x11->Cover();
+    ASSERT_TRUE(cover);
+    std::this_thread::sleep_for(std::chrono::milliseconds(kUploadMs) + 1500ms);  // failed by now
+
+    std::ostringstream coverId;
+    coverId << "0x" << std::hex << *cover;
+    const std::string state = scenarioFile + ".state";
+    EXPECT_NE(XProperty(*display, "", "_NET_ACTIVE_WINDOW", state).find(coverId.str()),
+              std::string::npos)
+        << "the other program keeps the keyboard";
+    EXPECT_EQ(x11->TopWindow(), cover) << "and stays on top";
+    std::remove(state.c_str());
+    x11->Destroy(*cover);
+    RequestClose();
+    EXPECT_EQ(program->WaitFor(30s), 1);
+}
+
 // --- One run at a time ---
 
 TEST_F(Program, SecondStartRaisesTheRunningWindowAndEndsWithStatusTwo) {
