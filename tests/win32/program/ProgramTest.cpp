@@ -282,7 +282,7 @@ TEST_F(Program, FailureBehindAnotherProgramLeavesItTheKeyboard) {
     const auto window = x11->WaitForWindow(kTitle, 30000);
     ASSERT_TRUE(window);
     ASSERT_TRUE(WaitForUpload());
-    const auto cover = x11->Cover();
+    const auto cover = x11->FocusedMaximisedWindow();
     ASSERT_TRUE(cover);
     std::this_thread::sleep_for(std::chrono::milliseconds(kUploadMs) + 1500ms);  // failed by now
 
