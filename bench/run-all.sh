@@ -41,6 +41,9 @@ lookup=$build/bench/lookup_benchmark
 export POSAPI_STANDIN=instant XDG_RUNTIME_DIR=$work/runtime
 unset POSAPI_STANDIN_LOG
 mkdir -m 700 "$XDG_RUNTIME_DIR"
+# No session bus: without an address, libdbus would start one for the X
+# display at each run (where dbus-x11 is installed), which outlives the run.
+export DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent/tolvex-bench-no-session-bus
 
 # Xvfb picks a free display and tells its number through a pipe. Without
 # -noreset it waits about 23 ms at each new connection.

@@ -31,6 +31,9 @@ exec 3< <(Xvfb -displayfd 1 -noreset -nolisten tcp -screen 0 1024x768x24 2>/dev/
 pids+=($!)
 read -r -t 10 number <&3
 export DISPLAY=":$number"
+# The private display has no session bus; without an address, libdbus would
+# start one for it (where dbus-x11 is installed), which would outlive the run.
+export DBUS_SESSION_BUS_ADDRESS=${DBUS_SESSION_BUS_ADDRESS:-unix:path=/nonexistent/tolvex-no-session-bus}
 openbox --sm-disable >/dev/null 2>&1 &
 wm=$!
 pids+=($wm)
