@@ -21,7 +21,11 @@ mkdir -p docs
 pids=()
 work=$(mktemp -d)
 cleanup() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    # Children first: dbus-run-session, ended alone, leaves its bus running.
+    for pid in "${pids[@]}"; do
+        pkill -P "$pid" 2>/dev/null || true
+        kill "$pid" 2>/dev/null || true
+    done
     rm -rf "$work"
 }
 trap cleanup EXIT
