@@ -7,6 +7,7 @@
 
 #include "ActivityMotion.h"
 #include "FormDesign.h"
+#include "GdiObjects.h"
 #include "WindowClass.h"
 
 namespace {
@@ -121,13 +122,7 @@ void ActivityIndicator::OnPaint() {
             for (const activity::Point& centre : activity::DotCentres(elapsed, width, height))
                 BlendDot(pixels, width, height, centre, dots);
         }
-        BITMAPINFO info = {};
-        info.bmiHeader.biSize = sizeof info.bmiHeader;
-        info.bmiHeader.biWidth = width;
-        info.bmiHeader.biHeight = -height;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        info.bmiHeader.biCompression = BI_RGB;
+        BITMAPINFO info = gdi::TopDownBitmap(width, height);
         // The frame is made in memory and copied in one go.
         SetDIBitsToDevice(dc, 0, 0, width, height, 0, 0, 0, height, pixels.data(), &info,
                           DIB_RGB_COLORS);

@@ -13,9 +13,10 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QToolTip>
-#include <cmath>
+#include <cstdint>
 #include <memory>
 
+#include "ColourContrast.h"
 #include "FormDesign.h"
 #include "Main.h"
 #include "WindowTestSupport.h"
@@ -26,19 +27,13 @@ namespace {
 // Set by main: false when no X server could be started.
 bool displayAvailable = false;
 
-// WCAG 2 relative luminance of an sRGB colour.
-double Luminance(QRgb colour) {
-    const auto channel = [](int value) {
-        const double c = value / 255.0;
-        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * channel(qRed(colour)) + 0.7152 * channel(qGreen(colour)) +
-           0.0722 * channel(qBlue(colour));
-}
-
 double Contrast(QRgb a, QRgb b) {
-    const double la = Luminance(a), lb = Luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+    const auto colour = [](QRgb rgb) {
+        return design::Colour{static_cast<std::uint8_t>(qRed(rgb)),
+                              static_cast<std::uint8_t>(qGreen(rgb)),
+                              static_cast<std::uint8_t>(qBlue(rgb))};
+    };
+    return contrast::Ratio(colour(a), colour(b));
 }
 
 // What a text in `area` of `shot` reads as: the colour most of the area has
@@ -59,7 +54,7 @@ double TextContrast(const QImage& shot, const QRect& area, QRgb* background = nu
     return best;
 }
 
-constexpr double kReadable = 4.5;  // WCAG AA for text of this size
+constexpr double kReadable = contrast::kReadable;
 
 class ColourScheme : public ::testing::Test {
 protected:

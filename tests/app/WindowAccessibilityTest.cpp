@@ -9,16 +9,12 @@
 #include <QPushButton>
 
 #include "DisplayText.h"
+#include "FailedWindow.h"
 #include "FormDesign.h"
 #include "Main.h"
 #include "UiThreadView.h"
-#include "WindowTestSupport.h"
 
 namespace {
-
-QString FromUtf16(const std::u16string& text) {
-    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 QAccessibleInterface* Accessible(QObject* object) {
     return QAccessible::queryAccessibleInterface(object);
@@ -31,21 +27,7 @@ void CollectNames(QAccessibleInterface* node, QStringList& names) {
         if (QAccessibleInterface* child = node->child(i)) CollectNames(child, names);
 }
 
-class WindowAccessibility : public ::testing::Test {
-protected:
-    void SetUp() override {
-        qputenv("POSAPI_STANDIN", "upload-refused");
-        form = std::make_unique<TForm1>();
-        form->show();
-        ASSERT_TRUE(ProcessEventsUntil([&] { return form->btnClose->isVisible(); }));
-    }
-    void TearDown() override {
-        form.reset();
-        WaitForJobs();
-        qunsetenv("POSAPI_STANDIN");
-    }
-    std::unique_ptr<TForm1> form;
-};
+using WindowAccessibility = FailedWindow;
 
 TEST_F(WindowAccessibility, WindowIsAWindowNamedByItsTitle) {
     QAccessibleInterface* window = Accessible(form.get());

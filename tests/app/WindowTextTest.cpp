@@ -20,6 +20,7 @@
 
 #include "ActivityIndicator.h"
 #include "DisplayText.h"
+#include "FailedWindow.h"
 #include "Main.h"
 #include "TextFit.h"
 #include "UiThreadView.h"
@@ -31,10 +32,6 @@ inline void PrintTo(const QRect& r, std::ostream* out) {
 }
 
 namespace {
-
-QString FromUtf16(const std::u16string& text) {
-    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // What Qt shows for a tooltip: it guesses rich text the way it does here.
 QString ShownAsToolTip(const QString& tip) {
@@ -70,19 +67,11 @@ bool InkBetween(const QImage& image, int from, int to, QColor background) {
 
 // A failed cycle's window, settled: the close button shown, the layout done,
 // the window painted. The texts under test replace what the cycle left.
-class WindowTexts : public ::testing::Test {
+class WindowTexts : public FailedWindow {
 protected:
     void SetUp() override {
-        qputenv("POSAPI_STANDIN", "upload-refused");
-        form = std::make_unique<TForm1>();
-        form->show();
-        ASSERT_TRUE(ProcessEventsUntil([&] { return form->btnClose->isVisible(); }));
-        Settle();
-    }
-    void TearDown() override {
-        form.reset();
-        WaitForJobs();
-        qunsetenv("POSAPI_STANDIN");
+        FailedWindow::SetUp();
+        if (!HasFatalFailure()) Settle();
     }
     // Lets the layout run and the window paint.
     static void Settle() {
@@ -92,8 +81,6 @@ protected:
     void SetValue(cycle::ValueLabel label, const std::u16string& text) {
         form->View()->SetValueLabel(label, text);
     }
-
-    std::unique_ptr<TForm1> form;
 };
 
 // --- Long failure messages: the bands keep their design heights ---

@@ -13,6 +13,7 @@
 
 #include "ColourContrast.h"
 #include "FormDesign.h"
+#include "GdiObjects.h"
 #include "Main.h"
 #include "StandInControl.h"
 #include "UiThreadView.h"
@@ -34,13 +35,7 @@ public:
         height = client.bottom;
         HDC source = GetDC(window);
         HDC memory = CreateCompatibleDC(source);
-        BITMAPINFO info = {};
-        info.bmiHeader.biSize = sizeof info.bmiHeader;
-        info.bmiHeader.biWidth = width;
-        info.bmiHeader.biHeight = -height;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        info.bmiHeader.biCompression = BI_RGB;
+        BITMAPINFO info = gdi::TopDownBitmap(width, height);
         void* bits = nullptr;
         HBITMAP bitmap = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
         HGDIOBJ before = SelectObject(memory, bitmap);
