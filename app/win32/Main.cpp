@@ -14,6 +14,7 @@
 #include "TextFitting.h"
 #include "UiThreadView.h"
 #include "WindowClass.h"
+#include "WindowKeys.h"
 
 namespace {
 
@@ -118,6 +119,21 @@ RECT ClientRectOf(HWND control) {
     RECT box{};
     GetClientRect(control, &box);
     return box;
+}
+
+// The key behind a command: Return and Escape as the keyboard's dialog
+// navigation sends them, the copy shortcut as the window's accelerator does.
+design::WindowKey KeyOfCommand(WORD command) {
+    switch (command) {
+        case IDOK:
+            return design::WindowKey::Return;
+        case IDCANCEL:
+            return design::WindowKey::Escape;
+        case IDC_COPY_STATUS:
+            return design::WindowKey::Copy;
+        default:
+            return design::WindowKey::Other;
+    }
 }
 
 }  // namespace
@@ -463,12 +479,16 @@ LRESULT TForm1::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         case WM_COMMAND:
             if (LOWORD(wParam) == kCloseButtonId && HIWORD(wParam) == BN_CLICKED) btnCloseClick();
-            // Return and Escape, as the keyboard's dialog navigation sends
-            // them: they close a failed window as its button does, and do
-            // nothing while the cycle runs.
-            if ((LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL) && IsWindowVisible(btnClose))
-                btnCloseClick();
-            if (LOWORD(wParam) == IDC_COPY_STATUS) CopyStatus();
+            switch (design::ActionOfKey(KeyOfCommand(LOWORD(wParam)), IsWindowVisible(btnClose))) {
+                case design::KeyAction::Close:
+                    btnCloseClick();
+                    break;
+                case design::KeyAction::CopyStatus:
+                    CopyStatus();
+                    break;
+                case design::KeyAction::None:
+                    break;
+            }
             return 0;
         case WM_SYSCOLORCHANGE:
         case WM_SETTINGCHANGE:  // a high-contrast scheme turned on or off, among others
