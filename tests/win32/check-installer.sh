@@ -1,0 +1,170 @@
+#!/bin/sh
+# The Windows Installer package as a fleet tool runs it (msiexec /qn), in a
+# Wine prefix of its own, step after step as on one terminal:
+#   1. refused: no PosAPI.dll in the folder (the default C:\PosAPI), and a
+#      PosAPI.dll of the other architecture; nothing is installed;
+#   2. an older version installed into a folder with the stand-in library,
+#      the folder and the cashier's account given;
+#   3. this version over it, given nothing: an upgrade in place that keeps
+#      the folder, the account and the task;
+#   4. uninstalled: only the library's own files stay;
+#   5. installed given only the folder: the task is for the installing user.
+# Wine 8 keeps only part of a registered task (its description and settings;
+# not its triggers, its principal or its action), so the account the task was
+# registered for is read in the installer's log, where the action that
+# registered it writes it.
+# Usage: check-installer.sh PACKAGE.msi OLDER.msi OLDER_VERSION VERSION PosAPI.dll 64|32
+set -u
+package=$1 older=$2 older_version=$3 version=$4 library=$5 bits=$6
+failures=0
+fail() {
+    echo "FAIL: $*"
+    failures=$((failures + 1))
+}
+work=$(mktemp -d)
+export WINEPREFIX="$work/prefix"
+# TOLVEX_KEEP_WORK keeps the prefix and the logs for a look afterwards.
+trap 'wineserver -k 2>/dev/null; [ -n "${TOLVEX_KEEP_WORK:-}" ] || rm -rf "$work"' EXIT
+# msiexec's exit status for a failed installation (ERROR_INSTALL_FAILURE),
+# as a Linux exit status keeps it: its low byte.
+install_failure=$((1603 % 256))
+task="$WINEPREFIX/drive_c/windows/system32/tasks/Tolvex Send Data"
+shop="$WINEPREFIX/drive_c/Shop PosAPI"
+if [ "$bits" = 64 ]; then
+    view=/reg:64 other_machine='\114\001' other_name='32-bit (x86)'
+else
+    view=/reg:32 other_machine='\144\206' other_name='64-bit (x86-64)'
+fi
+
+wineboot -i >/dev/null 2>&1 || fail "the Wine prefix cannot be made"
+# Windows' Task Scheduler always runs; Wine's starts on demand, and not while
+# the services that making the prefix started are still settling (net then
+# says "Service request timeout"): once they have ended, it starts at once.
+wineserver -w
+for attempt in 1 2 3; do
+    wine net start schedule >"$work/net.out" 2>&1 && break
+    [ $attempt -eq 3 ] && fail "the Task Scheduler does not start: $(cat "$work/net.out")"
+done
+
+# msiexec PACKAGE LOG [PROPERTY=VALUE...]: installs silently, logging to
+# $work/LOG; its exit status is msiexec's.
+msiexec() {
+    msi=$1 log=$2
+    shift 2
+    wine msiexec /i "$(winepath -w "$msi")" /qn /l*v "$(winepath -w "$work/$log")" "$@" \
+        >/dev/null 2>&1
+}
+logged() { grep -a -q -F "$2" "$work/$1"; }
+# A key's subkeys and values, or its value NAME; nothing when it is missing
+# (Wine's reg says so on standard output).
+registry() {
+    found=$(wine reg query "$1" $view ${2:+/v "$2"} 2>/dev/null) && printf '%s\n' "$found" | tr -d '\r'
+}
+uninstall_entries() {
+    registry 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall' |
+        while read -r key; do
+            case $key in *'\{'*) registry "$key" DisplayName | grep -q 'Tolvex Send Data' && echo "$key" ;; esac
+        done
+}
+nothing_installed() {
+    [ -z "$(uninstall_entries)" ] || fail "$1: an entry in Programs and Features"
+    [ ! -e "$task" ] || fail "$1: a scheduled task"
+    find "$WINEPREFIX/drive_c" -name tolvex-send-data.exe | grep -q . &&
+        fail "$1: the program was copied"
+}
+
+# 1. Refused before anything is copied.
+status=0
+msiexec "$package" refused-missing.log || status=$?
+[ $status -eq $install_failure ] || fail "no library: exit status $status, not 1603's $install_failure"
+logged refused-missing.log 'There is no PosAPI.dll in C:\PosAPI\.' ||
+    fail "no library: the log does not name the cause"
+nothing_installed "no library"
+
+mkdir -p "$WINEPREFIX/drive_c/Other"
+# A PE header of the other architecture: "MZ", the PE header at 0x40, its machine.
+{
+    printf 'MZ'
+    head -c 58 /dev/zero
+    printf '\100\000\000\000PE\000\000'"$other_machine"
+} >"$WINEPREFIX/drive_c/Other/PosAPI.dll"
+status=0
+msiexec "$package" refused-other.log 'POSAPIDIR=C:\Other' || status=$?
+[ $status -eq $install_failure ] || fail "other architecture: exit status $status"
+logged refused-other.log "C:\\Other\\PosAPI.dll is built for $other_name" ||
+    fail "other architecture: the log does not name the cause"
+nothing_installed "other architecture"
+
+# 2. The older version, into a folder with a blank in its name, beside the
+# stand-in library and a file of the library's own.
+mkdir -p "$shop"
+cp "$library" "$shop/PosAPI.dll"
+echo "the library's database" >"$shop/PosAPI.db"
+status=0
+msiexec "$older" install.log 'POSAPIDIR=C:\Shop PosAPI' 'CASHIER=SHOP-7\kassa' || status=$?
+[ $status -eq 0 ] || fail "install: exit status $status"
+[ -f "$shop/tolvex-send-data.exe" ] || fail "install: the program is not beside PosAPI.dll"
+logged install.log 'registered the scheduled task "Tolvex Send Data" for SHOP-7\kassa' ||
+    fail "install: no task registered for SHOP-7\\kassa"
+[ -f "$task" ] || fail "install: the Task Scheduler does not hold the task"
+tr -d '\0' <"$task" | grep -q '<MultipleInstancesPolicy>IgnoreNew</MultipleInstancesPolicy>' ||
+    fail "install: the registered task is not the task file's"
+entries=$(uninstall_entries)
+[ "$(registry "$entries" DisplayVersion | awk '/DisplayVersion/ {print $3}')" = "$older_version" ] ||
+    fail "install: Programs and Features does not show version $older_version"
+older_entry=$entries
+
+# 3. This version over it, given nothing.
+status=0
+msiexec "$package" upgrade.log || status=$?
+[ $status -eq 0 ] || fail "upgrade: exit status $status"
+entries=$(uninstall_entries)
+[ "$(echo "$entries" | grep -c .)" -eq 1 ] && [ "$entries" != "$older_entry" ] ||
+    fail "upgrade: Programs and Features holds $(echo "$entries" | grep -c .) entries, or still the older one"
+[ -f "$shop/tolvex-send-data.exe" ] || fail "upgrade: the program left the library's folder"
+[ ! -e "$WINEPREFIX/drive_c/PosAPI/tolvex-send-data.exe" ] || fail "upgrade: installed into C:\\PosAPI"
+logged upgrade.log 'registered the scheduled task "Tolvex Send Data" for SHOP-7\kassa' ||
+    fail "upgrade: the task is not kept for SHOP-7\\kassa"
+[ -f "$task" ] || fail "upgrade: the task is gone"
+entry_value() { registry "$entries" "$1" | sed -n "s/^ *$1 *REG_[A-Z_]* *//p"; }
+[ "$(entry_value DisplayVersion)" = "$version" ] || fail "upgrade: version $(entry_value DisplayVersion), not $version"
+[ "$(entry_value Publisher)" = Tolvex ] || fail "upgrade: publisher $(entry_value Publisher)"
+# Windows Installer keeps the package's icon and shows it in Programs and
+# Features; Wine records it with the product rather than as DisplayIcon.
+icon=$(wine reg query 'HKLM\Software\Classes\Installer\Products' /s /reg:64 2>/dev/null | tr -d '\r' |
+    awk '/^HKEY/ { icon = ""; ours = 0 }
+         /ProductName +REG_SZ +Tolvex Send Data$/ { ours = 1 }
+         /ProductIcon +REG_SZ/ { sub(/^ *ProductIcon +REG_SZ +/, ""); icon = $0 }
+         ours && icon != "" { print icon; exit }')
+case $icon in
+*.ico) [ -s "$(winepath -u "$icon")" ] || fail "upgrade: the entry's icon $icon is missing" ;;
+*) fail "upgrade: the entry has no icon" ;;
+esac
+find "$WINEPREFIX/drive_c" -path '*Start Menu/Programs/Tolvex Send Data.lnk' >"$work/menu"
+[ -s "$work/menu" ] || fail "upgrade: no Start-menu entry"
+while IFS= read -r entry; do
+    tr -d '\0' <"$entry" | grep -q -F 'C:\Shop PosAPI\tolvex-send-data.exe' ||
+        fail "upgrade: the Start-menu entry does not start the installed program"
+done <"$work/menu"
+
+# 4. Uninstalled: the program, its task and entries go; the library stays.
+status=0
+wine msiexec /x "$(winepath -w "$package")" /qn /l*v "$(winepath -w "$work/uninstall.log")" \
+    >/dev/null 2>&1 || status=$?
+[ $status -eq 0 ] || fail "uninstall: exit status $status"
+left=$(cd "$shop" && ls | tr '\n' ' ')
+[ "$left" = "PosAPI.db PosAPI.dll " ] || fail "uninstall: the library's folder holds $left"
+nothing_installed "uninstall"
+[ -z "$(registry 'HKLM\Software\Tolvex\Tolvex Send Data')" ] || fail "uninstall: its registry key stays"
+[ -z "$(find "$WINEPREFIX/drive_c" -name 'Tolvex Send Data.lnk')" ] || fail "uninstall: the Start-menu entry stays"
+
+# 5. Given only the folder: the installing user is the cashier.
+user=$(wine cmd /c 'echo %USERDOMAIN%\%USERNAME%' 2>/dev/null | tr -d '\r')
+status=0
+msiexec "$package" default-account.log 'POSAPIDIR=C:\Shop PosAPI' || status=$?
+[ $status -eq 0 ] || fail "install for the installing user: exit status $status"
+logged default-account.log "registered the scheduled task \"Tolvex Send Data\" for $user" ||
+    fail "install for the installing user: no task registered for $user"
+
+[ "$failures" -eq 0 ] && echo "the installer refuses a folder it cannot serve, installs, upgrades and uninstalls as a fleet needs it"
+exit "$failures"
