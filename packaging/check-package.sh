@@ -50,8 +50,8 @@ expected=$(
         ./usr/share/man/man1/tolvex-send-data.1.gz \
         ./usr/share/doc/tolvex-send-data/copyright \
         ./usr/share/doc/tolvex-send-data/changelog.gz \
-        ./usr/share/doc/tolvex-send-data/examples/tolvex-send-data.service \
-        ./usr/share/doc/tolvex-send-data/examples/tolvex-send-data.timer
+        ./usr/lib/systemd/user/tolvex-send-data.service \
+        ./usr/lib/systemd/user/tolvex-send-data.timer
     for icon in icons/hicolor/*/apps/*.png; do echo "./usr/share/$icon"; done
 )
 actual=$(dpkg-deb --contents "$deb" | awk '/^-/ {print $NF}')
@@ -91,6 +91,54 @@ icon=$(sed -n 's/^Icon=//p' "$entry")
 icons=("$root"/usr/share/icons/hicolor/48x48/apps/"$icon".png)
 [ ${#icons[@]} -eq 1 ] || fail "no 48x48 icon for the entry's Icon=$icon"
 echo "The desktop entry is valid"
+
+# The schedule's units through the package's life, with dpkg and the package's
+# own maintainer scripts in a root of their own (dpkg --root, the scripts run
+# outside it with DPKG_ROOT set, which deb-systemd-helper honours). No systemd
+# runs here, so what enabling does is shown in files: the links systemctl
+# makes, which a user manager reads when it starts.
+units_root="$scratch/installed"
+mkdir -p "$units_root"/var/lib/dpkg/{info,updates,triggers}
+touch "$units_root"/var/lib/dpkg/{status,available}
+dpkg_root() {
+    PATH="/usr/sbin:/sbin:$PATH" dpkg --root="$units_root" --force-script-chrootless \
+        --force-not-root --force-depends "$@" >"$scratch/dpkg.log" 2>&1 ||
+        { cat "$scratch/dpkg.log"; fail "dpkg $* failed"; }
+}
+links() { find "$@" -type l -name 'tolvex-send-data.*' 2>/dev/null | sort; }
+dpkg_root --install "$deb"
+for unit in tolvex-send-data.service tolvex-send-data.timer; do
+    [ -f "$units_root/usr/lib/systemd/user/$unit" ] || fail "$unit is not where systemd looks"
+done
+[ -z "$(links "$units_root")" ] || fail "the package enabled its units: $(links "$units_root")"
+# Every user: the administrator's one command.
+systemctl --root="$units_root" --global --quiet enable tolvex-send-data.timer
+global_link="$units_root/etc/systemd/user/timers.target.wants/tolvex-send-data.timer"
+[ "$(readlink "$global_link")" = /usr/lib/systemd/user/tolvex-send-data.timer ] ||
+    fail "systemctl --global enable made no link for every user's timers.target"
+# One user: the cashier's one command, as it works without a user manager
+# (systemctl enables from the files then); the units are found in the scratch
+# root, where a real system has them in its own /usr/lib/systemd/user.
+mkdir -p "$scratch/home"
+as_cashier() {
+    env -u XDG_CONFIG_HOME HOME="$scratch/home" \
+        SYSTEMD_UNIT_PATH="$units_root/usr/lib/systemd/user:" systemctl --user "$@"
+}
+as_cashier --quiet enable tolvex-send-data.timer
+[ "$(as_cashier is-enabled tolvex-send-data.timer)" = enabled ] ||
+    fail "systemctl --user enable did not enable the timer for the user"
+[ -L "$scratch/home/.config/systemd/user/timers.target.wants/tolvex-send-data.timer" ] ||
+    fail "systemctl --user enable made no link in the user's timers.target"
+# Removing takes the units away; the links left point nowhere until a purge.
+dpkg_root --remove tolvex-send-data
+[ -z "$(find "$units_root/usr/lib/systemd" -type f 2>/dev/null)" ] || fail "removing left the units"
+# Purging removes the links enabling made for every user, and
+# deb-systemd-helper's notes of them; a user's own links are the user's.
+dpkg_root --purge tolvex-send-data
+[ -z "$(links "$units_root")" ] || fail "purging left links behind: $(links "$units_root")"
+[ -z "$(find "$units_root/var/lib/systemd" -type f 2>/dev/null)" ] ||
+    fail "purging left deb-systemd-helper's notes: $(find "$units_root/var/lib/systemd" -type f)"
+echo "The units install disabled, enable for every user and for one, and go with a purge"
 
 # lintian as the distribution runs it; its warnings are shown, errors fail.
 lintian --fail-on error "$deb" || fail "lintian reports errors"
