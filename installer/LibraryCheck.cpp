@@ -74,8 +74,8 @@ std::optional<std::string> WhyNotLoadable(const std::filesystem::path& folder,
     std::error_code error;
     if (!std::filesystem::is_regular_file(library, error))
         return "There is no " + std::string(kLibraryName) + " in " + Utf8(folder) +
-               ". Tolvex Send Data is installed beside the terminal's PosAPI.dll: name the folder "
-               "that holds it (POSAPIDIR).";
+               ". Tolvex Send Data goes beside the terminal's PosAPI.dll: give the folder that "
+               "holds it on msiexec's command line, as POSAPIDIR=\"D:\\POS\".";
     std::ifstream image(library, std::ios::binary);
     if (!image)
         return "Cannot read " + Utf8(library) + ": " + std::generic_category().message(errno) + ".";

@@ -17,9 +17,9 @@ TEST_PACKAGES=(googletest libgtest-dev libgmock-dev xvfb openbox x11-utils xdoto
 # with its own fonts; what makes the window's pictures and the program's icon at build time
 # (librsvg, netpbm, icoutils, which also reads them back from the .exe); the display, window
 # manager and tools that the window's tests use, and what their driver on the build machine is
-# built with; zip for the release's zip, which the tests make too; wixl (msitools) for the
+# built with; zip for the release's zip, which the tests make too; wixl and msitools for the
 # installer, a Windows Installer package; and what makes the stand-ins of Windows' own fonts
 # for the windows-look prefix (fontTools, from DejaVu Sans Condensed).
 WINDOWS_PACKAGES=(cmake make g++-mingw-w64-x86-64 g++-mingw-w64-i686 googletest wine wine64 wine32:i386 fonts-wine tzdata
                   librsvg2-bin netpbm icoutils xvfb openbox x11-utils xdotool g++ pkg-config libgtest-dev libxcb1-dev
-                  zip wixl python3-fonttools fonts-dejavu-extra)
+                  zip wixl msitools python3-fonttools fonts-dejavu-extra)

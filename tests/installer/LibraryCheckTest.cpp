@@ -103,7 +103,7 @@ TEST_F(LibraryFolder, missing_library_is_named_with_its_folder) {
     const auto why = library_check::WhyNotLoadable(folder_, kMachineAmd64);
     ASSERT_TRUE(why.has_value());
     EXPECT_EQ(why->rfind("There is no PosAPI.dll in " + FolderText() + ".", 0), 0u) << *why;
-    EXPECT_NE(why->find("POSAPIDIR"), std::string::npos) << *why;
+    EXPECT_NE(why->find("as POSAPIDIR=\"D:\\POS\"."), std::string::npos) << *why;
 }
 
 TEST_F(LibraryFolder, folder_named_PosAPI_dll_is_no_library) {

@@ -6,19 +6,21 @@
 #   2. an older version installed into a folder with the stand-in library,
 #      the folder and the cashier's account given;
 #   3. this version over it, given nothing: an upgrade in place that keeps
-#      the folder, the account and the task;
-#   4. uninstalled: only the library's own files stay;
+#      the folder, the account and the task; then this version built once
+#      more (a product code of its own) over that, which replaces it too;
+#   4. uninstalled as "Programs and Features" does: only the library's own
+#      files stay;
 #   5. installed given only the folder: the task is for the installing user.
 # Wine 8 keeps only part of a registered task (its description and settings;
 # not its triggers, its principal or its action), so the account the task was
 # registered for is read in the installer's log, where the action that
 # registered it writes it.
-# Usage: check-installer.sh PACKAGE.msi OLDER.msi OLDER_VERSION VERSION PosAPI.dll 64|32
+# Usage: check-installer.sh PACKAGE.msi OLDER.msi OLDER_VERSION REBUILT.msi VERSION PosAPI.dll 64|32
 set -u
-package=$1 older=$2 older_version=$3 version=$4 library=$5 bits=$6
+package=$1 older=$2 older_version=$3 rebuilt=$4 version=$5 library=$6 bits=$7
 failures=0
 fail() {
-    echo "FAIL: $*"
+    printf 'FAIL: %s\n' "$*"
     failures=$((failures + 1))
 }
 work=$(mktemp -d)
@@ -63,9 +65,11 @@ registry() {
 uninstall_entries() {
     registry 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall' |
         while read -r key; do
-            case $key in *'\{'*) registry "$key" DisplayName | grep -q 'Tolvex Send Data' && echo "$key" ;; esac
+            case $key in *'\{'*) registry "$key" DisplayName | grep -q 'Tolvex Send Data' && printf '%s\n' "$key" ;; esac
         done
 }
+# How many lines a list of keys has.
+count() { printf '%s\n' "$1" | grep -c .; }
 nothing_installed() {
     [ -z "$(uninstall_entries)" ] || fail "$1: an entry in Programs and Features"
     [ ! -e "$task" ] || fail "$1: a scheduled task"
@@ -112,20 +116,27 @@ tr -d '\0' <"$task" | grep -q '<MultipleInstancesPolicy>IgnoreNew</MultipleInsta
 entries=$(uninstall_entries)
 [ "$(registry "$entries" DisplayVersion | awk '/DisplayVersion/ {print $3}')" = "$older_version" ] ||
     fail "install: Programs and Features does not show version $older_version"
-older_entry=$entries
+
+# replace STEP PACKAGE: installs PACKAGE given nothing, over what is
+# installed, which it must replace: one entry in Programs and Features, not
+# the one before, and the task still there.
+replace() {
+    replaced=$entries
+    status=0
+    msiexec "$2" "$1.log" || status=$?
+    [ $status -eq 0 ] || fail "$1: exit status $status"
+    entries=$(uninstall_entries)
+    [ "$(count "$entries")" -eq 1 ] && [ "$entries" != "$replaced" ] ||
+        fail "$1: Programs and Features holds $(count "$entries") entries, or still the one replaced"
+    [ -f "$task" ] || fail "$1: the task is gone"
+}
 
 # 3. This version over it, given nothing.
-status=0
-msiexec "$package" upgrade.log || status=$?
-[ $status -eq 0 ] || fail "upgrade: exit status $status"
-entries=$(uninstall_entries)
-[ "$(echo "$entries" | grep -c .)" -eq 1 ] && [ "$entries" != "$older_entry" ] ||
-    fail "upgrade: Programs and Features holds $(echo "$entries" | grep -c .) entries, or still the older one"
+replace upgrade "$package"
 [ -f "$shop/tolvex-send-data.exe" ] || fail "upgrade: the program left the library's folder"
 [ ! -e "$WINEPREFIX/drive_c/PosAPI/tolvex-send-data.exe" ] || fail "upgrade: installed into C:\\PosAPI"
 logged upgrade.log 'registered the scheduled task "Tolvex Send Data" for SHOP-7\kassa' ||
     fail "upgrade: the task is not kept for SHOP-7\\kassa"
-[ -f "$task" ] || fail "upgrade: the task is gone"
 entry_value() { registry "$entries" "$1" | sed -n "s/^ *$1 *REG_[A-Z_]* *//p"; }
 [ "$(entry_value DisplayVersion)" = "$version" ] || fail "upgrade: version $(entry_value DisplayVersion), not $version"
 [ "$(entry_value Publisher)" = Tolvex ] || fail "upgrade: publisher $(entry_value Publisher)"
@@ -147,9 +158,13 @@ while IFS= read -r entry; do
         fail "upgrade: the Start-menu entry does not start the installed program"
 done <"$work/menu"
 
-# 4. Uninstalled: the program, its task and entries go; the library stays.
+# The same version rebuilt, with a product code of its own, replaces it too.
+replace rebuilt "$rebuilt"
+
+# 4. Uninstalled by its product code, as "Programs and Features" does: the
+# program, its task and entries go; the library stays.
 status=0
-wine msiexec /x "$(winepath -w "$package")" /qn /l*v "$(winepath -w "$work/uninstall.log")" \
+wine msiexec /x "${entries##*\\}" /qn /l*v "$(winepath -w "$work/uninstall.log")" \
     >/dev/null 2>&1 || status=$?
 [ $status -eq 0 ] || fail "uninstall: exit status $status"
 left=$(cd "$shop" && ls | tr '\n' ' ')
