@@ -51,7 +51,8 @@ expected=$(
         ./usr/share/doc/tolvex-send-data/copyright \
         ./usr/share/doc/tolvex-send-data/changelog.gz \
         ./usr/share/doc/tolvex-send-data/examples/tolvex-send-data.service \
-        ./usr/share/doc/tolvex-send-data/examples/tolvex-send-data.timer
+        ./usr/share/doc/tolvex-send-data/examples/tolvex-send-data.timer \
+        ./usr/share/doc/tolvex-send-data/examples/tolvex-send-data-autostart.desktop
     for icon in icons/hicolor/*/apps/*.png; do echo "./usr/share/$icon"; done
 )
 actual=$(dpkg-deb --contents "$deb" | awk '/^-/ {print $NF}')
