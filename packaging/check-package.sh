@@ -51,7 +51,8 @@ expected=$(
         ./usr/share/doc/tolvex-send-data/copyright \
         ./usr/share/doc/tolvex-send-data/changelog.gz \
         ./usr/lib/systemd/user/tolvex-send-data.service \
-        ./usr/lib/systemd/user/tolvex-send-data.timer
+        ./usr/lib/systemd/user/tolvex-send-data.timer \
+        ./etc/xdg/autostart/tolvex-send-data-autostart.desktop
     for icon in icons/hicolor/*/apps/*.png; do echo "./usr/share/$icon"; done
 )
 actual=$(dpkg-deb --contents "$deb" | awk '/^-/ {print $NF}')
@@ -110,6 +111,10 @@ dpkg_root --install "$deb"
 for unit in tolvex-send-data.service tolvex-send-data.timer; do
     [ -f "$units_root/usr/lib/systemd/user/$unit" ] || fail "$unit is not where systemd looks"
 done
+autostart=etc/xdg/autostart/tolvex-send-data-autostart.desktop
+[ -f "$units_root/$autostart" ] || fail "the autostart entry is not where desktops look"
+grep -qx "/$autostart" "$units_root/var/lib/dpkg/info/tolvex-send-data.conffiles" ||
+    fail "the autostart entry is no configuration file of the package's"
 [ -z "$(links "$units_root")" ] || fail "the package enabled its units: $(links "$units_root")"
 # Every user: the administrator's one command.
 systemctl --root="$units_root" --global --quiet enable tolvex-send-data.timer
@@ -132,10 +137,13 @@ as_cashier --quiet enable tolvex-send-data.timer
 # Removing takes the units away; the links left point nowhere until a purge.
 dpkg_root --remove tolvex-send-data
 [ -z "$(find "$units_root/usr/lib/systemd" -type f 2>/dev/null)" ] || fail "removing left the units"
-# Purging removes the links enabling made for every user, and
-# deb-systemd-helper's notes of them; a user's own links are the user's.
+# Purging removes the links enabling made for every user, deb-systemd-helper's
+# notes of them and the autostart entry (which a removal keeps, as any
+# configuration file; it starts nothing without the timer); a user's own
+# links are the user's.
 dpkg_root --purge tolvex-send-data
 [ -z "$(links "$units_root")" ] || fail "purging left links behind: $(links "$units_root")"
+[ ! -e "$units_root/$autostart" ] || fail "purging left the autostart entry"
 [ -z "$(find "$units_root/var/lib/systemd" -type f 2>/dev/null)" ] ||
     fail "purging left deb-systemd-helper's notes: $(find "$units_root/var/lib/systemd" -type f)"
 echo "The units install disabled, enable for every user and for one, and go with a purge"

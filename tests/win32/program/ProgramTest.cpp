@@ -126,6 +126,15 @@ protected:
             << R"(, "delayMs": )" << uploadMs << "}}";
         return WindowsPath(scenarioFile);
     }
+    // Waits until the library has returned from the upload call.
+    bool WaitForUploadReturn() {
+        for (int i = 0; i < 2000; ++i) {
+            for (const Event& event : ReadLog(log))
+                if (event.function == "sendData" && !event.start) return true;
+            std::this_thread::sleep_for(10ms);
+        }
+        return false;
+    }
     // Waits until the job has made its upload call.
     bool WaitForUpload() {
         for (int i = 0; i < 2000; ++i) {
@@ -141,6 +150,13 @@ protected:
             std::this_thread::sleep_for(10ms);
         }
         return false;
+    }
+    // Asks the program's window to close as the Task Scheduler does at a
+    // task's time limit: WM_CLOSE, posted by another Windows program.
+    void CloseAtTimeLimit() {
+        Process postClose({Setting("TOLVEX_WINE_RUN"), Setting("TOLVEX_POST_CLOSE")},
+                          {{"DISPLAY", *display}});
+        EXPECT_EQ(postClose.WaitFor(30s), 0) << "no window of the program to ask";
     }
     // Asks the window to close, as the desktop does; Wine passes it on as a
     // close request of the system's.
@@ -257,6 +273,40 @@ INSTANTIATE_TEST_SUITE_P(Program, CloseDuringUpload,
                          ::testing::Values(UploadEnd{"Accepted", true, 0},
                                            UploadEnd{"Refused", false, 1}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// --- The Task Scheduler's time limit ---
+
+// At the task's time limit the Task Scheduler posts WM_CLOSE and, since the
+// task allows no hard termination, forces nothing after it. A failed window
+// gives way at once, so that the next hour's run can try again; an upload in
+// progress (the stand-in's slow-upload, 8 s) is waited for to its end.
+TEST_F(Program, TimeLimitClosesAFailedWindowAtOnce) {
+    auto program = Start("upload-refused");
+    ASSERT_TRUE(x11->WaitForWindow(kTitle, 30000));
+    ASSERT_TRUE(WaitForUploadReturn());
+    EXPECT_FALSE(program->WaitFor(1s)) << "a failed cycle waits for the user";
+
+    CloseAtTimeLimit();
+    EXPECT_EQ(program->WaitFor(10s), 1);
+    EXPECT_TRUE(WaitUntilGone());
+    ExpectOneCycle(ReadLog(log));
+}
+
+TEST_F(Program, TimeLimitDuringAnUploadWaitsForItsEnd) {
+    auto program = Start("slow-upload");
+    ASSERT_TRUE(x11->WaitForWindow(kTitle, 30000));
+    ASSERT_TRUE(WaitForUpload());
+
+    CloseAtTimeLimit();
+    EXPECT_TRUE(WaitUntilGone()) << "the window goes at once";
+    EXPECT_TRUE(program->Running()) << "the program waits for the upload";
+    EXPECT_EQ(program->WaitFor(60s), 0) << "the upload sent the receipts";
+    const auto events = ReadLog(log);
+    ExpectOneCycle(events);
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.back().function, "sendData");
+    EXPECT_FALSE(events.back().start) << "the upload returned before the program ended";
+}
 
 // --- A failed cycle behind another program ---
 

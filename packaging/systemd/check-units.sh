@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# The systemd examples as systemd reads them, without a manager running:
+# systemd-analyze verify (every directive known, the program found, the manual
+# page there), the service's conditions with and without a display, enabling
+# the timer for every user (systemctl --global, into a scratch root), and the
+# autostart entry.
+# Usage: check-units.sh PROGRAM MANUAL-PAGE
+set -u
+program=$1 manual=$2
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/../../scripts/check-faults.sh"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+export XDG_RUNTIME_DIR="$work/run"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+
+# The units as the README copies them. A user manager looks for a command
+# given by name in /usr/local/bin and /usr/bin, where the built program is not:
+# verify finds it by its path.
+mkdir -p "$work/units" "$work/man/man1"
+sed "s|^ExecStart=tolvex-send-data\$|ExecStart=$program|" "$here/tolvex-send-data.service" \
+    >"$work/units/tolvex-send-data.service"
+grep -q "^ExecStart=$program\$" "$work/units/tolvex-send-data.service" ||
+    fail "the service does not start tolvex-send-data by name"
+cp "$here/tolvex-send-data.timer" "$work/units/"
+cp "$manual" "$work/man/man1/tolvex-send-data.1"
+
+if ! MANPATH="$work/man" systemd-analyze --user verify \
+    "$work/units/tolvex-send-data.service" "$work/units/tolvex-send-data.timer" \
+    >"$work/verify.out" 2>&1 || [ -s "$work/verify.out" ]; then
+    fail "systemd-analyze --user verify: $(cat "$work/verify.out")"
+fi
+
+# A run that outlasts its limit gives way before the timer's next run is due,
+# and the SIGTERM that ends it is never followed by SIGKILL.
+setting() { sed -n "s/^$1=//p" "$here/$2" | tail -n 1; }
+limit=$(systemd-analyze timespan "$(setting TimeoutStartSec tolvex-send-data.service)" 2>/dev/null |
+    sed -n 's/^ *μs: //p')
+elapses=$(systemd-analyze calendar --iterations=2 "$(setting OnCalendar tolvex-send-data.timer)" |
+    sed -n 's/^ *\(Next elapse\|Iter. #2\): //p')
+period=$((($(date -d "$(sed -n 2p <<<"$elapses")" +%s) - $(date -d "$(sed -n 1p <<<"$elapses")" +%s)) * 1000000))
+[ -n "$limit" ] && [ "$limit" -gt 0 ] && [ "$limit" -lt "$period" ] ||
+    fail "TimeoutStartSec= (${limit:-none} µs) is not under the timer's period ($period µs)"
+[ "$(setting TimeoutStopSec tolvex-send-data.service)" = infinity ] ||
+    fail "TimeoutStopSec= is not infinity: SIGKILL could cut an upload"
+
+# The service's conditions as a user manager evaluates them against its own
+# environment: skipped without a display of either kind.
+for display in "none" "DISPLAY=:0" "WAYLAND_DISPLAY=wayland-0" "DISPLAY=:0 WAYLAND_DISPLAY=wayland-0"; do
+    expected=succeeded
+    [ "$display" = none ] && expected=failed && display=
+    # shellcheck disable=SC2086 # one assignment a word
+    env -u DISPLAY -u WAYLAND_DISPLAY $display SYSTEMD_UNIT_PATH="$work/units:" \
+        systemd-analyze --user condition --unit=tolvex-send-data.service >"$work/condition.out" 2>&1
+    grep -qx "Conditions $expected." "$work/condition.out" ||
+        fail "with ${display:-no display} the conditions should have $expected: $(cat "$work/condition.out")"
+done
+
+# Enabled for every user: the timer is wanted by each user manager's timers.
+mkdir -p "$work/root/etc/systemd/user"
+cp "$here/tolvex-send-data.service" "$here/tolvex-send-data.timer" "$work/root/etc/systemd/user/"
+systemctl --global --root="$work/root" enable tolvex-send-data.timer >/dev/null 2>&1 ||
+    fail "systemctl --global enable failed"
+[ -L "$work/root/etc/systemd/user/timers.target.wants/tolvex-send-data.timer" ] ||
+    fail "systemctl --global enable made no link in timers.target.wants"
+
+# The run at log-in asks the user's manager for the service.
+autostart=$here/tolvex-send-data-autostart.desktop
+desktop-file-validate "$autostart" >"$work/validate.out" 2>&1 ||
+    fail "desktop-file-validate: $(cat "$work/validate.out")"
+grep -qx 'Exec=systemctl --user --no-block start tolvex-send-data.service' "$autostart" ||
+    fail "the autostart entry does not start the service"
+
+[ "$failures" -eq 0 ] && echo "the systemd examples are as systemd reads them"
+exit "$failures"
