@@ -11,7 +11,8 @@
 #    one run as soon as it has ended;
 #  - a run that finds another in progress ends with 2, which status shows, and
 #    the service is not failed;
-#  - the timer switched off, and its stamp cleared, as the README says.
+#  - the timer switched off, and its stamp cleared, as the README says;
+#  - the autostart entry's run at log-in only while the timer is enabled.
 # Where PID 1 is no systemd, a user manager refuses to start, and one that
 # starts anyway takes over every process of the cgroup it finds itself in. So
 # it runs in a cgroup subtree of its own, in a cgroup and mount namespace where
@@ -88,11 +89,14 @@ for hierarchy in "${hierarchies[@]}"; do
 "
 done
 
-# The user's files as the README lays them out, in a home of the test's own.
+# The files as the package and the README lay them out: the units where
+# systemd looks for a package's user units (here a folder in their place),
+# and the user's own drop-ins in a home of the test's own.
 home=$work/home
 units=$home/.config/systemd/user
-mkdir -p "$units" "$work/targets" && mkdir -m 700 "$work/run"
-cp "$source/packaging/systemd/tolvex-send-data.service" "$source/packaging/systemd/tolvex-send-data.timer" "$units/"
+packaged=$work/lib-systemd-user
+mkdir -p "$units" "$packaged" "$work/targets" && mkdir -m 700 "$work/run"
+cp "$source/packaging/systemd/tolvex-send-data.service" "$source/packaging/systemd/tolvex-send-data.timer" "$packaged/"
 for target in default basic sysinit sockets paths timers shutdown graphical-session; do
     printf '[Unit]\nDescription=%s\n' "$target" >"$work/targets/$target.target"
 done
@@ -118,7 +122,7 @@ EOF
 
 environment=(PATH=/usr/local/bin:/usr/bin:/bin HOME="$home" LANG=C.UTF-8 XDG_RUNTIME_DIR="$work/run"
              XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share"
-             SYSTEMD_UNIT_PATH="$units:$work/targets")
+             SYSTEMD_UNIT_PATH="$units:$packaged:$work/targets")
 cat >"$work/manager.sh" <<EOF
 set -u
 mount -t tmpfs -o mode=755 tmpfs /sys/fs/cgroup || exit 3
@@ -244,6 +248,19 @@ user disable --now tolvex-send-data.timer >/dev/null 2>&1 || fail "disable --now
 user clean --what=state tolvex-send-data.timer || fail "clean --what=state failed"
 [ ! -e "$stamp" ] || fail "the stamp is still there after clean"
 [ ! -e "$units/timers.target.wants/tolvex-send-data.timer" ] || fail "the timer is still enabled"
+
+echo "== the run at log-in: only for a user whose timer is enabled"
+# The autostart entry's command as the desktop runs it at log-in.
+autostart=$(sed -n 's/^Exec=//p' "$source/packaging/systemd/tolvex-send-data-autostart.desktop")
+log_in() { env "${environment[@]}" bash -c 'eval "$1"' _ "$autostart"; }
+runs=$(lines "$work/starts")
+log_in
+sleep 2
+[ "$(lines "$work/starts")" = "$runs" ] || fail "the autostart entry started a run while the timer is disabled"
+user enable tolvex-send-data.timer >/dev/null 2>&1
+log_in
+within 10 has_lines "$work/starts" $((runs + 1)) || fail "the autostart entry started no run with the timer enabled"
+user disable tolvex-send-data.timer >/dev/null 2>&1
 
 [ "$failures" -eq 0 ] && echo "the timer and the service run as the README says"
 exit "$failures"

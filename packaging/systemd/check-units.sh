@@ -64,12 +64,13 @@ systemctl --global --root="$work/root" enable tolvex-send-data.timer >/dev/null 
 [ -L "$work/root/etc/systemd/user/timers.target.wants/tolvex-send-data.timer" ] ||
     fail "systemctl --global enable made no link in timers.target.wants"
 
-# The run at log-in asks the user's manager for the service.
+# The run at log-in asks the user's manager for the service, where the user's
+# timer is enabled (the package installs the entry for every user).
 autostart=$here/tolvex-send-data-autostart.desktop
 desktop-file-validate "$autostart" >"$work/validate.out" 2>&1 ||
     fail "desktop-file-validate: $(cat "$work/validate.out")"
-grep -qx 'Exec=systemctl --user --no-block start tolvex-send-data.service' "$autostart" ||
-    fail "the autostart entry does not start the service"
+grep -qxF 'Exec=sh -c "systemctl --user --quiet is-enabled tolvex-send-data.timer && exec systemctl --user --no-block start tolvex-send-data.service"' "$autostart" ||
+    fail "the autostart entry does not start the service where the timer is enabled"
 
 [ "$failures" -eq 0 ] && echo "the systemd examples are as systemd reads them"
 exit "$failures"
