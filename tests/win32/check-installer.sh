@@ -111,8 +111,12 @@ msiexec "$older" install.log 'POSAPIDIR=C:\Shop PosAPI' 'CASHIER=SHOP-7\kassa' |
 logged install.log 'registered the scheduled task "Tolvex Send Data" for SHOP-7\kassa' ||
     fail "install: no task registered for SHOP-7\\kassa"
 [ -f "$task" ] || fail "install: the Task Scheduler does not hold the task"
-tr -d '\0' <"$task" | grep -q '<MultipleInstancesPolicy>IgnoreNew</MultipleInstancesPolicy>' ||
-    fail "install: the registered task is not the task file's"
+# The settings Wine keeps, as the shipped task file has them.
+task_file=$(dirname "$0")/../../packaging/windows/tolvex-send-data-task.xml
+for setting in MultipleInstancesPolicy ExecutionTimeLimit AllowHardTerminate; do
+    line=$(grep -o "<$setting>[^<]*</$setting>" "$task_file")
+    tr -d '\0' <"$task" | grep -q -F "$line" || fail "install: the registered task lacks the file's $line"
+done
 entries=$(uninstall_entries)
 [ "$(registry "$entries" DisplayVersion | awk '/DisplayVersion/ {print $3}')" = "$older_version" ] ||
     fail "install: Programs and Features does not show version $older_version"
