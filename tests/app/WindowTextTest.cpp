@@ -22,7 +22,7 @@
 #include "DisplayText.h"
 #include "FailedWindow.h"
 #include "Main.h"
-#include "TextFit.h"
+#include "TextMeasure.h"
 #include "UiThreadView.h"
 #include "WindowTestSupport.h"
 
@@ -32,6 +32,11 @@ inline void PrintTo(const QRect& r, std::ostream* out) {
 }
 
 namespace {
+
+// The width of a text as the window measures it to fit it.
+double Width(const QString& text, const QFont& font) {
+    return text_measure::In(font)(text_measure::View(text));
+}
 
 // What Qt shows for a tooltip: it guesses rich text the way it does here.
 QString ShownAsToolTip(const QString& tip) {
@@ -155,7 +160,8 @@ TEST_F(WindowTexts, LongMessagesKeepEveryBandAndControlInPlace) {
             ASSERT_FALSE(lines.isEmpty());
             EXPECT_LE(lines.size(), 2);
             for (const QString& line : lines)
-                EXPECT_LE(textfit::Width(line, status->font()), status->contentsRect().width());
+                EXPECT_LE(Width(line, status->font()), status->width() - 12)
+                    << "within the margins";
             const QString sent = FromUtf16(message.text);
             if (lines.join(QString()).remove(QChar(u' ')) == QString(sent).remove(QChar(u' '))) {
                 EXPECT_TRUE(status->toolTip().isEmpty());
@@ -253,7 +259,7 @@ TEST_F(WindowTexts, LongValuesLoseTheirBeginningOnAWholeCharacter) {
         ASSERT_TRUE(shown.startsWith(QChar(0x2026))) << shown.toStdString();
         EXPECT_TRUE(sent.endsWith(shown.mid(1)));
         EXPECT_GT(shown.size(), 3);
-        EXPECT_LE(textfit::Width(shown, label->font()), label->contentsRect().width());
+        EXPECT_LE(Width(shown, label->font()), label->contentsRect().width());
         EXPECT_EQ(ShownAsToolTip(label->toolTip()), sent);
         EXPECT_EQ(label->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
     }
