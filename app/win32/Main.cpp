@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "AccessibleRoles.h"
 #include "Clipboard.h"
 #include "ColourScheme.h"
 #include "DisplayText.h"
@@ -143,6 +144,8 @@ void TForm1::CreateControls() {
         HWND value = CreateChild(WC_STATICW, u"", kLabel, placed.values[i],
                                  kValueId + static_cast<int>(item.value), font);
         ValueLabelSlot(item.value) = value;
+        msaa::GiveTableRole(captions[i], item.captionName);
+        msaa::GiveTableRole(value, item.valueName);
     }
 
     // The pictures come at the size they are shown. Their text, which they do
@@ -160,6 +163,10 @@ void TForm1::CreateControls() {
     SetLabelText(lblStatus, design::kWaitingText);
     btnClose = CreateChild(WC_BUTTONW, design::kCloseCaption, WS_TABSTOP | BS_PUSHBUTTON,
                            placed.closeButton, kCloseButtonId, baseFont.get());
+    msaa::GiveTableRole(Image2, design::kLogoName);
+    msaa::GiveTableRole(Image4, design::kEmblemName);
+    msaa::GiveTableRole(lblStatus, design::kStatusName);
+    msaa::GiveTableRole(btnClose, design::kCloseButtonName);
 }
 
 void TForm1::CreateTooltips() {
@@ -331,6 +338,11 @@ LRESULT TForm1::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
                               });
             return 0;
         }
+        case WM_GETOBJECT:
+            if (const LRESULT answer =
+                    msaa::AnswerGetObject(Form1, wParam, lParam, design::kFormName))
+                return answer;
+            break;
         case WM_GETFONT:  // the base font, which the captions and the button have too
             return reinterpret_cast<LRESULT>(baseFont.get());
         case WM_ERASEBKGND:

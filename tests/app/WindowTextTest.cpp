@@ -22,6 +22,7 @@
 #include "DisplayText.h"
 #include "FailedWindow.h"
 #include "Main.h"
+#include "PlainToolTip.h"
 #include "TextMeasure.h"
 #include "UiThreadView.h"
 #include "WindowTestSupport.h"
@@ -269,6 +270,17 @@ TEST_F(WindowTexts, LongValuesLoseTheirBeginningOnAWholeCharacter) {
     Settle();
     EXPECT_EQ(form->cxLabel8->ShownText(), "/var/lib/posapi");
     EXPECT_TRUE(form->cxLabel8->toolTip().isEmpty());
+}
+
+// A value label is one line: each line break of a value shows as one blank;
+// its tooltip and screen readers keep the text as sent.
+TEST_F(WindowTexts, ValueWithLineBreaksShowsThemAsBlanks) {
+    const std::u16string sent = u"Хэвийн\r\nбус\nбайна";
+    SetValue(cycle::ValueLabel::cxLabel6, sent);
+    Settle();
+    EXPECT_EQ(form->cxLabel6->ShownText(), QString::fromUtf16(u"Хэвийн бус байна"));
+    EXPECT_EQ(form->cxLabel6->text(), FromUtf16(sent));
+    EXPECT_EQ(form->cxLabel6->toolTip(), PlainToolTip(FromUtf16(sent)));
 }
 
 // --- Markup: shown as written, never read as HTML ---
