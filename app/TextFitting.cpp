@@ -115,7 +115,8 @@ Lines WrapLines(std::u16string_view text, double width, int maxLines, const Meas
 
         std::u16string_view line = paragraph;
         std::size_t next;  // where the following line starts
-        if (measure(paragraph) <= width) {
+        const bool whole = measure(paragraph) <= width;
+        if (whole) {
             next = end;
             if (next < text.size()) next += BreakLength(text, next);
         } else {
@@ -134,9 +135,11 @@ Lines WrapLines(std::u16string_view text, double width, int maxLines, const Meas
         wrapped.starts.push_back(pos);
         const bool last = static_cast<int>(lines.size()) == maxLines - 1;
         if (last && next < text.size()) {
-            std::u16string ended(paragraph);
+            // A paragraph too wide for the line is too wide with "…" after it.
+            std::u16string ended(whole ? paragraph : std::u16string_view());
             ended += kEllipsis;
-            lines.push_back(measure(ended) <= width ? ended : ElideEnd(paragraph, width, measure));
+            lines.push_back(whole && measure(ended) <= width ? ended
+                                                             : ElideEnd(paragraph, width, measure));
             wrapped.cut = true;
             break;
         }

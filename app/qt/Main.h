@@ -35,8 +35,6 @@ public:
     bool CycleSucceeded() const { return life->CycleSucceeded(); }
     // What the send cycle's job writes to; it outlives the window.
     std::shared_ptr<app::UiThreadView> View() const { return life->View(); }
-    // What the run's exit status says, once the job has ended.
-    int ExitStatus() const { return life->ExitStatus(); }
     const layout::FormLayout& Layout() const { return placed; }
     const colours::Palette& Palette() const { return palette; }
     // Brings the window, while it is shown, to the front of the others: a

@@ -1,6 +1,7 @@
 #include "StatusLabel.h"
 
 #include <QClipboard>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -71,10 +72,23 @@ void StatusLabel::ensureLayout() {
     l.font = font();
     if (l.text.isEmpty()) return;
 
-    l.lineHeight = text_measure::LineHeight(l.text, l.font);
-    const status_text::Placed placed =
-        status_text::Place(text_measure::View(l.text), l.size.width(), l.size.height(),
-                           l.lineHeight, text_measure::In(l.font));
+    // Lines as high as the faces that draw the lines shown need: the designed
+    // face's at first, then again with the faces of what is shown (another
+    // face draws the letters it lacks), which rarely changes where they break.
+    const fitting::Measure measure = text_measure::In(l.font);
+    const auto place = [&](qreal lineHeight) {
+        return status_text::Place(text_measure::View(l.text), l.size.width(), l.size.height(),
+                                  lineHeight, measure);
+    };
+    l.lineHeight = QFontMetricsF(l.font).lineSpacing();
+    status_text::Placed placed = place(l.lineHeight);
+    QString shown;
+    for (const std::u16string& line : placed.lines.lines) shown += text_measure::ToQString(line);
+    const qreal shownHeight = text_measure::LineHeight(shown, l.font);
+    if (shownHeight != l.lineHeight) {
+        l.lineHeight = shownHeight;
+        placed = place(l.lineHeight);
+    }
     l.elided = placed.lines.cut;
     l.top = placed.top;
     QTextOption centred(Qt::AlignHCenter);

@@ -14,8 +14,8 @@ namespace text_measure {
 // out are measured within that text's line, so a long text is shaped once.
 fitting::Measure In(const QFont& font);
 
-// The height of a line of `text` in `font`, its leading included: with the
-// faces that stand in for glyphs the font lacks.
+// The height of a line of `text` in `font`, its leading included, with the
+// faces that stand in for the letters the font lacks.
 qreal LineHeight(const QString& text, const QFont& font);
 
 // Qt's text as the shared fitting reads it, without a copy.

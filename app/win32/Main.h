@@ -56,8 +56,6 @@ public:
     bool CycleSucceeded() const { return life->CycleSucceeded(); }
     // What the send cycle's job writes to; it outlives the window.
     std::shared_ptr<app::UiThreadView> View() const { return life->View(); }
-    // What the run's exit status says, once the job has ended.
-    int ExitStatus() const { return life->ExitStatus(); }
     const layout::FormLayout& Layout() const { return placed; }
 
     // A label's whole text (bounded for display), which its tooltip, the
