@@ -259,8 +259,10 @@ void TForm1::placeAtWorkAreaCorner() {
     }
     // The client area is placed, not the frame: what Qt takes for the frame
     // when it is asked to place one may lag behind the window manager.
-    const QPoint clientCorner = workArea.bottomRight() - QPoint(frame.right(), frame.bottom());
-    setGeometry(QRect(clientCorner - QPoint(width() - 1, height() - 1), size()));
+    const layout::Point client = layout::ClientAtWorkAreaCorner(
+        {workArea.x(), workArea.y(), workArea.width(), workArea.height()}, width(), height(),
+        {frame.left(), frame.top(), frame.right(), frame.bottom()});
+    setGeometry(QRect(QPoint(client.x, client.y), size()));
 }
 
 void TForm1::replaceOnceFramed() {

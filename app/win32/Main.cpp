@@ -269,10 +269,18 @@ bool TForm1::TranslateCommand(MSG& message) {
 void TForm1::FormShow() {
     RECT workArea;
     if (!SystemParametersInfoW(SPI_GETWORKAREA, 0, &workArea, 0)) return;  // keep the position
-    RECT frame;
-    GetWindowRect(Form1, &frame);
-    SetWindowPos(Form1, nullptr, workArea.right - (frame.right - frame.left),
-                 workArea.bottom - (frame.bottom - frame.top), 0, 0,
+    // The frame as the system draws it around the client area, in screen pixels.
+    RECT outer, client;
+    GetWindowRect(Form1, &outer);
+    GetClientRect(Form1, &client);
+    MapWindowPoints(Form1, HWND_DESKTOP, reinterpret_cast<POINT*>(&client), 2);
+    const design::Margins frame = {client.left - outer.left, client.top - outer.top,
+                                   outer.right - client.right, outer.bottom - client.bottom};
+    const layout::Point corner = layout::ClientAtWorkAreaCorner(
+        {workArea.left, workArea.top, workArea.right - workArea.left,
+         workArea.bottom - workArea.top},
+        client.right - client.left, client.bottom - client.top, frame);
+    SetWindowPos(Form1, nullptr, corner.x - frame.left, corner.y - frame.top, 0, 0,
                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 

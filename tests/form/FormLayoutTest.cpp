@@ -105,3 +105,30 @@ TEST(form_layout, a_caption_in_a_wide_face_takes_its_room_from_its_value) {
 }
 
 }  // namespace
+
+namespace {
+
+// The window's frame meets the work area's bottom-right corner, wherever the
+// panels leave the work area, whatever the frame.
+TEST(form_layout, the_frame_meets_the_work_areas_corner) {
+    struct Case {
+        const char* name;
+        Rect workArea;
+        design::Margins frame;
+        layout::Point client;
+    };
+    const Case cases[] = {
+        {"no frame", {0, 0, 1024, 768}, {0, 0, 0, 0}, {1024 - 612, 768 - 233}},
+        {"panel at the bottom", {0, 0, 1024, 728}, {1, 20, 1, 1}, {1024 - 1 - 612, 728 - 1 - 233}},
+        {"panel at the right", {0, 0, 984, 768}, {4, 24, 4, 4}, {984 - 4 - 612, 768 - 4 - 233}},
+        {"panel at the left", {40, 0, 984, 768}, {4, 24, 4, 4}, {1024 - 4 - 612, 768 - 4 - 233}},
+        {"second monitor", {1920, 30, 1280, 994}, {2, 30, 2, 2}, {3200 - 2 - 612, 1024 - 2 - 233}},
+    };
+    for (const Case& c : cases) {
+        const layout::Point client = layout::ClientAtWorkAreaCorner(c.workArea, 612, 233, c.frame);
+        EXPECT_EQ(client.x, c.client.x) << c.name;
+        EXPECT_EQ(client.y, c.client.y) << c.name;
+    }
+}
+
+}  // namespace
