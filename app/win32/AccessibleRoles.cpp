@@ -142,13 +142,35 @@ private:
     LONG references = 1;
 };
 
+// The system's accessibility, loaded when a screen reader first asks: a run
+// that nobody reads, such as a scheduled one, does without it at start.
+struct Oleacc {
+    using CreateStandard = HRESULT(WINAPI*)(HWND, LONG, REFIID, void**);
+    using FromObject = LRESULT(WINAPI*)(REFIID, WPARAM, LPUNKNOWN);
+
+    Oleacc() {
+        HMODULE module = LoadLibraryW(L"oleacc.dll");
+        if (!module) return;
+        createStandard = reinterpret_cast<CreateStandard>(
+            reinterpret_cast<void*>(GetProcAddress(module, "CreateStdAccessibleObject")));
+        fromObject = reinterpret_cast<FromObject>(
+            reinterpret_cast<void*>(GetProcAddress(module, "LresultFromObject")));
+    }
+    bool Loaded() const { return createStandard && fromObject; }
+
+    CreateStandard createStandard = nullptr;
+    FromObject fromObject = nullptr;
+};
+
 LRESULT Answer(HWND window, WPARAM wParam, LONG object, long role) {
+    static const Oleacc oleacc;  // kept for the run: the objects it made may outlive a call
+    if (!oleacc.Loaded()) return 0;
     IAccessible* standard = nullptr;
-    if (FAILED(CreateStdAccessibleObject(window, object, kIAccessible,
-                                         reinterpret_cast<void**>(&standard))))
+    if (FAILED(oleacc.createStandard(window, object, kIAccessible,
+                                     reinterpret_cast<void**>(&standard))))
         return 0;
     auto* answer = new WithRole(standard, role);
-    const LRESULT result = LresultFromObject(kIAccessible, wParam, answer);
+    const LRESULT result = oleacc.fromObject(kIAccessible, wParam, answer);
     answer->Release();
     return result > 0 ? result : 0;
 }
