@@ -14,9 +14,9 @@ namespace xsettings {
 // hold no such setting, or are not settings at all.
 std::optional<std::string> StringSetting(std::string_view property, std::string_view name);
 
-// Whether a theme of that name is one of the desktop's high-contrast themes
-// (GNOME's, MATE's and Xfce's are named "HighContrast…"; GNOME's
-// high-contrast switch publishes one of them as Net/ThemeName).
+// Whether a theme of that name is one of the desktops' high-contrast themes,
+// "HighContrast" and "HighContrastInverse" (which GTK itself and GNOME's
+// libraries take for high contrast when they see them as the theme's name).
 bool IsHighContrastTheme(std::string_view themeName);
 
 // The desktop's Net/ThemeName now; none where no settings daemon runs or the
