@@ -1,13 +1,13 @@
 #pragma once
 
-#include "WindowView.h"
+#include "FormLife.h"
 
 class TForm1;
 
-// The send cycle's operations on TForm1's controls, whichever toolkit draws
-// them (each window has its own FormControls.cpp). UI thread only: the job's
-// calls reach them through the window's UiThreadView.
-class FormControls final : public cycle::WindowOperations {
+// TForm1's controls as the program's life and the send cycle use them,
+// whichever toolkit draws them (each window has its own FormControls.cpp).
+// UI thread only: the job's calls reach them through the window's UiThreadView.
+class FormControls final : public app::FormShell {
 public:
     explicit FormControls(TForm1& form) : form(form) {}
 
@@ -18,6 +18,14 @@ public:
     void StopIndicator() override;
     void MarkTaskCancelled() override;
     void CloseWindow() override;
+
+    void HideCloseButton() override;
+    void ShowEmblem() override;
+    void StartIndicator() override;
+    void StartJob(std::function<void()> job) override;
+    bool IsActive() const override;
+    void FocusCloseButton() override;
+    void AskForAttention() override;
 
 private:
     TForm1& form;

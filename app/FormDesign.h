@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 
+#include "PictureSizes.h"
 #include "WindowView.h"
 
 // The design of the program's one window, stated once for every toolkit that
@@ -27,6 +28,7 @@ struct Colour {
     std::uint8_t red;
     std::uint8_t green;
     std::uint8_t blue;
+    bool operator==(const Colour&) const = default;
 };
 
 struct Font {
@@ -111,9 +113,11 @@ inline constexpr char kLogoName[] = "Image2";
 inline constexpr char kIndicatorName[] = "ActivityIndicator1";
 inline constexpr char kEmblemName[] = "Image4";
 inline constexpr int kPictureBandHeight = 64;
-inline constexpr int kPanelBorder = 1;   // the skin's panel frame
-inline constexpr Size kLogoBox{56, 56};  // the 50 x 58 picture, scaled to fit
-inline constexpr int kEmblemWidth = 61;  // the square picture, scaled to fit
+inline constexpr int kPanelBorder = 1;  // the skin's panel frame
+// The 50 x 58 logo scaled to fit its box; the square emblem scaled to fit its
+// width. The build makes both at these sizes (PictureSizes.cmake).
+inline constexpr Size kLogoBox{picture_sizes::kLogoBoxWidth, picture_sizes::kLogoBoxHeight};
+inline constexpr int kEmblemWidth = picture_sizes::kEmblemWidth;
 inline constexpr int kDefaultMargin = 3;
 inline constexpr Margins kIndicatorMargins{20, kDefaultMargin, 20, kDefaultMargin};
 // What assistive tools call the pictures: the logo, and the electronic

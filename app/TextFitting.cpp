@@ -12,12 +12,17 @@ bool IsCombiningMark(char16_t c) {
 }
 
 bool IsBreak(char16_t c) {
-    return c == u'\n' || c == u'\r';
+    return c == u'\n' || c == u'\r' || c == u'\u2028' || c == u'\u2029';
+}
+
+// How long the line break at `at` is: CR LF is one break of two code units.
+std::size_t BreakLength(std::u16string_view text, std::size_t at) {
+    return text.compare(at, 2, u"\r\n") == 0 ? 2 : 1;
 }
 
 // The longest beginning of `text` that fits `width`, ending on a character
 // boundary. Widths of beginnings grow with their length, so it is searched for.
-std::size_t FittingPrefix(std::u16string_view text, int width, const Measure& measure) {
+std::size_t FittingPrefix(std::u16string_view text, double width, const Measure& measure) {
     std::size_t fits = 0, tooLong = text.size() + 1;
     while (tooLong - fits > 1) {
         const std::size_t middle = fits + (tooLong - fits) / 2;
@@ -43,8 +48,8 @@ std::u16string_view TrimEndBlanks(std::u16string_view text) {
 }
 
 // `text` cut at its end to fit `width` together with the "…" that follows it.
-std::u16string ElideEnd(std::u16string_view text, int width, const Measure& measure) {
-    const int room = width - measure(kEllipsis);
+std::u16string ElideEnd(std::u16string_view text, double width, const Measure& measure) {
+    const double room = width - measure(kEllipsis);
     std::u16string elided(
         TrimEndBlanks(text.substr(0, room > 0 ? FittingPrefix(text, room, measure) : 0)));
     elided += kEllipsis;
@@ -61,9 +66,23 @@ bool IsCharacterBoundary(std::u16string_view text, std::size_t at) {
     return !IsCombiningMark(c);
 }
 
-std::u16string ElideStart(std::u16string_view text, int width, const Measure& measure) {
+std::u16string OnOneLine(std::u16string_view text) {
+    std::u16string line;
+    line.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (!IsBreak(text[i])) {
+            line += text[i];
+            continue;
+        }
+        line += u' ';
+        i += BreakLength(text, i) - 1;
+    }
+    return line;
+}
+
+std::u16string ElideStart(std::u16string_view text, double width, const Measure& measure) {
     if (measure(text) <= width) return std::u16string(text);
-    const int room = width - measure(kEllipsis);
+    const double room = width - measure(kEllipsis);
     // The earliest boundary from which the rest fits the room.
     std::size_t fits = text.size(), tooLong = 0;
     if (room > 0) {
@@ -81,7 +100,11 @@ std::u16string ElideStart(std::u16string_view text, int width, const Measure& me
     return elided;
 }
 
-Lines WrapLines(std::u16string_view text, int width, int maxLines, const Measure& measure) {
+std::u16string ValueLine(std::u16string_view text, double width, const Measure& measure) {
+    return ElideStart(OnOneLine(text), width, measure);
+}
+
+Lines WrapLines(std::u16string_view text, double width, int maxLines, const Measure& measure) {
     Lines wrapped;
     std::vector<std::u16string>& lines = wrapped.lines;
     std::size_t pos = 0;
@@ -92,9 +115,10 @@ Lines WrapLines(std::u16string_view text, int width, int maxLines, const Measure
 
         std::u16string_view line = paragraph;
         std::size_t next;  // where the following line starts
-        if (measure(paragraph) <= width) {
+        const bool whole = measure(paragraph) <= width;
+        if (whole) {
             next = end;
-            if (next < text.size()) next += text.compare(next, 2, u"\r\n") == 0 ? 2 : 1;
+            if (next < text.size()) next += BreakLength(text, next);
         } else {
             const std::size_t fits = FittingPrefix(paragraph, width, measure);
             const std::size_t blank = fits < paragraph.size() && paragraph[fits] == u' '
@@ -108,11 +132,14 @@ Lines WrapLines(std::u16string_view text, int width, int maxLines, const Measure
             while (next < end && text[next] == u' ') ++next;
         }
 
+        wrapped.starts.push_back(pos);
         const bool last = static_cast<int>(lines.size()) == maxLines - 1;
         if (last && next < text.size()) {
-            std::u16string ended(paragraph);
+            // A paragraph too wide for the line is too wide with "…" after it.
+            std::u16string ended(whole ? paragraph : std::u16string_view());
             ended += kEllipsis;
-            lines.push_back(measure(ended) <= width ? ended : ElideEnd(paragraph, width, measure));
+            lines.push_back(whole && measure(ended) <= width ? ended
+                                                             : ElideEnd(paragraph, width, measure));
             wrapped.cut = true;
             break;
         }

@@ -7,32 +7,46 @@
 
 // Fitting a text into a label of fixed size without a toolkit's help: where
 // to cut it so that no character is split, how it wraps into lines, and how
-// it ends with "…" where it does not fit. The toolkit supplies the measure.
+// it ends with "…" where it does not fit. Every window fits its texts here;
+// its toolkit supplies only the measure.
 namespace fitting {
 
 inline constexpr char16_t kEllipsis[] = u"…";
 
-// The width in pixels of a text drawn on one line in the label's font.
-using Measure = std::function<int(std::u16string_view)>;
+// The width in pixels of a text drawn on one line in the label's font; a
+// toolkit that places glyphs between pixels may give parts of one.
+using Measure = std::function<double(std::u16string_view)>;
 
 // Whether a text may be cut before its code unit `at`: never inside a
 // surrogate pair nor before a combining mark, which belongs to the character
 // before it. The text's two ends are always boundaries.
 bool IsCharacterBoundary(std::u16string_view text, std::size_t at);
 
+// `text` with each line break (CR LF, LF, CR, or a Unicode line or paragraph
+// separator) as one blank: a label of one line shows a text of several so,
+// without running their words together.
+std::u16string OnOneLine(std::u16string_view text);
+
 // One line: `text` when it fits `width`; otherwise its end, cut on a whole
 // character, after "…", as a right-aligned value whose end matters shows it.
-std::u16string ElideStart(std::u16string_view text, int width, const Measure& measure);
+std::u16string ElideStart(std::u16string_view text, double width, const Measure& measure);
+
+// A value label's one line: the text on one line, its beginning given up to
+// "…" where it does not fit.
+std::u16string ValueLine(std::u16string_view text, double width, const Measure& measure);
 
 struct Lines {
     std::vector<std::u16string> lines;
+    // Where each line begins in the text; a line that ends with "…" shows the
+    // text from there up to its "…".
+    std::vector<std::size_t> starts;
     bool cut = false;  // the text did not fit: the last line ends with "…"
 };
 
 // The lines of `text` word-wrapped to `width`, at most `maxLines` of them.
-// Lines break at line feeds (CR LF, LF or CR), else after the last blank that
-// lets the line fit, else inside a word too long for a line. When the text
-// needs more lines, the last one ends with "…" where it is cut.
-Lines WrapLines(std::u16string_view text, int width, int maxLines, const Measure& measure);
+// Lines break at line breaks (CR LF, LF or CR), else after the last blank
+// that lets the line fit, else inside a word too long for a line. When the
+// text needs more lines, the last one ends with "…" where it is cut.
+Lines WrapLines(std::u16string_view text, double width, int maxLines, const Measure& measure);
 
 }  // namespace fitting

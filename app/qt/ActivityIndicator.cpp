@@ -18,6 +18,11 @@ void ActivityIndicator::Start() {
     update();
 }
 
+void ActivityIndicator::SetColour(design::Colour colour) {
+    dots = colour;
+    update();
+}
+
 void ActivityIndicator::Stop() {
     timer.stop();
     update();
@@ -34,7 +39,7 @@ QList<QPointF> ActivityIndicator::DotCentres() const {
 void ActivityIndicator::paintEvent(QPaintEvent*) {
     const QList<QPointF> centres = DotCentres();
     if (centres.isEmpty()) return;
-    constexpr design::Colour colour = design::skin::kDots;
+    const design::Colour colour = dots;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);

@@ -4,6 +4,8 @@
 #include <QElapsedTimer>
 #include <QWidget>
 
+#include "FormDesign.h"
+
 // A row of dots that travel across the control from left to right while it is
 // active, to show that the send cycle is still working. Draws no background.
 class ActivityIndicator : public QWidget {
@@ -15,6 +17,8 @@ public:
     void Start();
     void Stop();
     bool IsActive() const { return timer.isActive(); }
+    // The dots' colour, the palette's.
+    void SetColour(design::Colour colour);
 
     // Centres of the dots as drawn now: empty while inactive.
     QList<QPointF> DotCentres() const;
@@ -26,4 +30,5 @@ protected:
 private:
     QBasicTimer timer;
     QElapsedTimer clock;  // time since Start, which sets the dots' phase
+    design::Colour dots = design::skin::kDots;
 };

@@ -7,7 +7,8 @@ class QSocketNotifier;
 // SIGTERM, SIGINT and SIGHUP (the session ending, a service manager, Ctrl+C,
 // a closed terminal) ask the program to close, as a close from the window
 // manager does: the window goes at once, the library call in progress
-// finishes, and the program ends with status 1. A second signal changes
+// finishes, and the program ends with the status of the cycle's outcome (0
+// when that upload sent the receipts, 1 when the cycle failed). A second signal changes
 // nothing; only SIGKILL cuts an upload short. SIGPIPE is ignored, so that a
 // library writing to a closed connection gets an error instead of ending the
 // process.

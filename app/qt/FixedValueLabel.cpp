@@ -4,7 +4,8 @@
 #include <QPainter>
 #include <QTextLayout>
 
-#include "TextFit.h"
+#include "PlainToolTip.h"
+#include "TextMeasure.h"
 
 FixedValueLabel::FixedValueLabel(QWidget* parent) : QLabel(parent) {
     setTextFormat(Qt::PlainText);
@@ -26,8 +27,9 @@ void FixedValueLabel::fit() {
     fittedText = text();
     fittedWidth = width;
     fittedFont = font();
-    shown = textfit::ElideStart(textfit::OnOneLine(fittedText), fittedFont, width);
-    setToolTip(shown == fittedText ? QString() : textfit::PlainToolTip(fittedText));
+    shown = text_measure::ToQString(
+        fitting::ValueLine(text_measure::View(fittedText), width, text_measure::In(fittedFont)));
+    setToolTip(shown == fittedText ? QString() : PlainToolTip(fittedText));
 }
 
 void FixedValueLabel::paintEvent(QPaintEvent*) {

@@ -4,8 +4,9 @@
 #include <QLabel>
 
 // A value label of fixed size. Its text, plain and on one line, keeps to the
-// label's alignment; a text too long for it loses its beginning to "…", cut
-// between whole characters, and is offered whole as the label's tooltip.
+// label's alignment, fitted as every window fits a value (fitting::ValueLine):
+// a line break shows as a blank, and a text too long for the label loses its
+// beginning to "…"; the whole text is then the label's tooltip.
 class FixedValueLabel final : public QLabel {
 public:
     explicit FixedValueLabel(QWidget* parent = nullptr);

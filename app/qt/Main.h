@@ -7,7 +7,11 @@
 #include <memory>
 
 #include "FixedValueLabel.h"
+#include "FormLayout.h"
+#include "FormLife.h"
+#include "Palette.h"
 #include "StatusLabel.h"
+#include "ValueLabels.h"
 #include "WindowView.h"
 
 class QFrame;
@@ -15,14 +19,12 @@ class QLabel;
 class QPushButton;
 class ActivityIndicator;
 class FormControls;
-namespace app {
-class UiThreadView;
-}
 
 // The program's one window: what the send cycle found, its progress and its
 // outcome. Showing it places it at the bottom-right of the work area; its first
-// activation runs one send cycle in the background.
-class TForm1 : public QWidget {
+// activation runs one send cycle in the background (FormLife). Its controls
+// stand where the shared layout puts them, drawn in the shared palette.
+class TForm1 : public QWidget, public design::ValueLabels<FixedValueLabel*> {
     Q_OBJECT
 
 public:
@@ -30,14 +32,14 @@ public:
     ~TForm1() override;
 
     // True once the send cycle has closed the window after sending the receipts.
-    bool CycleSucceeded() const { return cycleSucceeded; }
+    bool CycleSucceeded() const { return life->CycleSucceeded(); }
     // What the send cycle's job writes to; it outlives the window.
-    std::shared_ptr<app::UiThreadView> View() const { return view; }
+    std::shared_ptr<app::UiThreadView> View() const { return life->View(); }
+    const layout::FormLayout& Layout() const { return placed; }
+    const colours::Palette& Palette() const { return palette; }
     // Brings the window, while it is shown, to the front of the others: a
     // later start of the program asks for it.
     void BringToFront();
-    // The value label that the send cycle names.
-    FixedValueLabel* ValueLabel(cycle::ValueLabel label) const;
 
     // Information band
     QFrame* dxLayoutControl1;
@@ -45,15 +47,7 @@ public:
     QWidget* dxLayoutGroup1;
     QFrame* dxLayoutSeparatorItem1;
     QWidget* dxLayoutGroup2;
-    FixedValueLabel* cxLabel1;
-    FixedValueLabel* cxLabel2;
-    FixedValueLabel* cxLabel3;
-    FixedValueLabel* cxLabel4;
-    FixedValueLabel* cxLabel5;
-    FixedValueLabel* cxLabel6;
-    FixedValueLabel* cxLabel7;
-    FixedValueLabel* cxLabel8;
-    FixedValueLabel* cxLabel9;
+    // cxLabel1 to cxLabel9 (ValueLabels)
     // Picture band
     QFrame* Panel2;
     QLabel* Image2;
@@ -86,16 +80,21 @@ private:
     void createInformationBand();
     void createPictureBand();
     void createStatusBand();
+    // Every control where the shared layout puts it (ControlPlacement.cpp).
+    void placeControls();
+    // The status label beside the close button, or the whole band without it.
+    void placeStatus();
+    // The skin in the palette for the desktop's colour scheme, when it changed.
     void applySkin();
     void placeAtWorkAreaCorner();
     // Places the window again once a window manager has framed it.
     void replaceOnceFramed();
 
-    std::array<FixedValueLabel*, 9> valueLabels{};  // cxLabel1..cxLabel9, as the cycle numbers them
+    std::array<QLabel*, 9> captions{};  // in the order of design::kItems
+    layout::FormLayout placed;
+    colours::Palette palette;
     std::unique_ptr<FormControls> controls;
-    std::shared_ptr<app::UiThreadView> view;
-    bool cycleStarted = false;
-    bool cycleSucceeded = false;
-    bool placed = false;       // FormShow has placed the window since it was shown
-    QMargins placedWithFrame;  // the frame extents known when it was placed
+    std::unique_ptr<app::FormLife> life;
+    bool placedInCorner = false;  // FormShow has placed the window since it was shown
+    QMargins placedWithFrame;     // the frame extents known when it was placed
 };

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 
+#include "FormLayout.h"
 #include "NativePlacement.h"
 #include "X11Connection.h"
 
@@ -71,10 +72,11 @@ bool PlaceAtWorkAreaCornerNatively(QWidget& window, QMargins frame) {
     if (!geometry) return false;
     // The client area is placed; the window manager keeps it where it is asked
     // to be and frames it around (Qt asks for static gravity).
-    const int x = area.x() + area.width() - frame.right() - geometry->width;
-    const int y = area.y() + area.height() - frame.bottom() - geometry->height;
-    const std::uint32_t position[2] = {static_cast<std::uint32_t>(x),
-                                       static_cast<std::uint32_t>(y)};
+    const layout::Point corner = layout::ClientAtWorkAreaCorner(
+        {area.x(), area.y(), area.width(), area.height()}, geometry->width, geometry->height,
+        {frame.left(), frame.top(), frame.right(), frame.bottom()});
+    const std::uint32_t position[2] = {static_cast<std::uint32_t>(corner.x),
+                                       static_cast<std::uint32_t>(corner.y)};
     xcb_configure_window(connection, client, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, position);
     xcb_flush(connection);
     return true;

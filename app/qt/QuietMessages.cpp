@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "ExitStatus.h"
+#include "StartFailure.h"
 
 namespace quiet_messages {
 namespace {
@@ -17,24 +18,19 @@ void (*afterStart)() = nullptr;
 // only says that no platform could be started.
 QString firstNote;
 
-QString FirstLine(const QString& text) {
-    return text.section(QLatin1Char('\n'), 0, 0).trimmed();
-}
-
 void Handle(QtMsgType type, const QMessageLogContext&, const QString& message) {
     if (!starting) {
         if (afterStart) afterStart();
         return;
     }
     if (type != QtFatalMsg) {
-        if (firstNote.isEmpty() && type != QtDebugMsg) firstNote = FirstLine(message);
+        if (firstNote.isEmpty() && type != QtDebugMsg) firstNote = message;
         return;
     }
-    QString reason = firstNote.isEmpty() ? FirstLine(message) : firstNote;
+    QString reason = (firstNote.isEmpty() ? message : firstNote).section(QLatin1Char('\n'), 0, 0);
     if (reason.contains(QLatin1String("display")) && qEnvironmentVariableIsEmpty("DISPLAY"))
-        reason += QLatin1String(" (DISPLAY is not set)");
-    std::fprintf(stderr, "tolvex-send-data: cannot open its window: %s\n",
-                 reason.toLocal8Bit().constData());
+        reason = reason.trimmed() + QLatin1String(" (DISPLAY is not set)");
+    std::fputs(start_failure::Line(reason.toLocal8Bit().toStdString()).c_str(), stderr);
     std::_Exit(exit_status::kNotSent);
 }
 

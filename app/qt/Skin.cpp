@@ -26,40 +26,40 @@ QString OwnLabels() {
 
 }  // namespace
 
-QString SkinStyleSheet() {
+QString SkinStyleSheet(const colours::Palette& palette) {
     using namespace design;
-    using namespace design::skin;
+    const colours::Palette& p = palette;
     QString sheet;
-    sheet += QStringLiteral("TForm1 { background-color: %1; }\n").arg(Css(kWindow));
+    sheet += QStringLiteral("TForm1 { background-color: %1; }\n").arg(Css(p.window));
     sheet +=
         QStringLiteral("#%1 { background-color: %2; border: none; border-bottom: 1px solid %3; }\n")
-            .arg(kInformationBandName, Css(kInformationBand), Css(kRule));
+            .arg(kInformationBandName, Css(p.informationBand), Css(p.rule));
     sheet += QStringLiteral("#%1, #%2, #%3 { background: transparent; }\n")
                  .arg(kRootGroupName, kLeftGroupName, kRightGroupName);
     sheet += QStringLiteral("#%1 { border: none; background-color: %2; }\n")
-                 .arg(kSeparatorName, Css(kRule));
+                 .arg(kSeparatorName, Css(p.rule));
     sheet += QStringLiteral("#%1 { background-color: %2; border: %3px solid %4; }\n")
-                 .arg(kPictureBandName, Css(kPanel))
+                 .arg(kPictureBandName, Css(p.panel))
                  .arg(kPanelBorder)
-                 .arg(Css(kPanelFrame));
+                 .arg(Css(p.panelFrame));
     sheet += QStringLiteral("#%1 { background-color: %2; border: none; }\n")
-                 .arg(kStatusBandName, Css(kWindow));
+                 .arg(kStatusBandName, Css(p.window));
     sheet += QStringLiteral("QLabel { background: transparent; }\n");
     sheet +=
         QStringLiteral("%1 { color: %2; selection-color: %3; selection-background-color: %4; }\n")
-            .arg(OwnLabels(), Css(kText), Css(kSelectedText), Css(kSelection));
+            .arg(OwnLabels(), Css(p.text), Css(p.selectedText), Css(p.selection));
     sheet += QStringLiteral(
                  "QPushButton { background-color: %1; border: 1px solid %2; border-radius: %3px; "
                  "padding: 0 %4px; color: %5; }\n")
-                 .arg(Css(kButton), Css(kButtonFrame))
-                 .arg(kButtonRadius)
-                 .arg(kButtonPadding)
-                 .arg(Css(kText));
+                 .arg(Css(p.button), Css(p.buttonFrame))
+                 .arg(skin::kButtonRadius)
+                 .arg(skin::kButtonPadding)
+                 .arg(Css(p.text));
     sheet += QStringLiteral("QPushButton:hover { background-color: %1; border-color: %2; }\n")
-                 .arg(Css(kButtonHover), Css(kButtonHoverFrame));
+                 .arg(Css(p.buttonHover), Css(p.buttonHoverFrame));
     sheet += QStringLiteral("QPushButton:pressed { background-color: %1; border-color: %2; }\n")
-                 .arg(Css(kButtonPressed), Css(kButtonPressedFrame));
+                 .arg(Css(p.buttonPressed), Css(p.buttonPressedFrame));
     sheet +=
-        QStringLiteral("QPushButton:focus { border-color: %1; }\n").arg(Css(kButtonPressedFrame));
+        QStringLiteral("QPushButton:focus { border-color: %1; }\n").arg(Css(p.buttonPressedFrame));
     return sheet;
 }

@@ -1,30 +1,22 @@
 #include "StatusLabel.h"
 
 #include <QClipboard>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTextCharFormat>
+#include <QTextLayout>
 #include <algorithm>
+#include <cmath>
+#include <vector>
 
-#include "DisplayText.h"
-#include "TextFit.h"
+#include "PlainToolTip.h"
+#include "StatusText.h"
+#include "TextMeasure.h"
 
 namespace {
-
-// The text as QTextLayout breaks lines: at U+2028. One code unit for one, so
-// that positions in it are positions in the text.
-QString WithLineSeparators(QString text) {
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        QChar& c = text[i];
-        if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
-            c = QChar(0x200B);  // zero width: "\r\n" is one break
-        else if (c == u'\n' || c == u'\r' || c == QChar::ParagraphSeparator)
-            c = QChar::LineSeparator;
-    }
-    return text;
-}
 
 QTextLayout::FormatRange Highlight(int start, int length, const QPalette& palette) {
     QTextCharFormat format;
@@ -35,22 +27,23 @@ QTextLayout::FormatRange Highlight(int start, int length, const QPalette& palett
 
 }  // namespace
 
-// The text laid out for the label's contents: the lines that fit whole, drawn
-// from `body`, and in place of the last of them, when the text goes on beyond
-// it, `tail`: the beginning of that line's text followed by "…".
+// The text laid out for the label: each line drawn on its own, as the shared
+// layout placed it, and the part of the text it shows. A last line that ends
+// with "…" shows the text from its start up to there; its "…" stands for the rest.
 struct StatusLabel::Layout {
     QString text;
     QSize size;
     QFont font;
 
-    QTextLayout body;
-    int bodyLines = 0;  // the lines of `body` that are drawn
-    qreal bodyHeight = 0;
-    QTextLayout tail;
+    struct Row {
+        std::unique_ptr<QTextLayout> drawn;
+        int start = 0;   // where its part begins in the text
+        int length = 0;  // how much of the text it shows, without its "…"
+    };
+    std::vector<Row> rows;
     bool elided = false;
-    int tailStart = 0;   // where the tail's text begins in the text
-    int tailLength = 0;  // how much of the text the tail shows before "…"
-    QPointF origin;      // of both layouts, in the label's coordinates
+    qreal top = 0;
+    qreal lineHeight = 0;
 };
 
 StatusLabel::StatusLabel(const QString& text, QWidget* parent) : QLabel(parent) {
@@ -68,86 +61,62 @@ StatusLabel::StatusLabel(const QString& text, QWidget* parent) : QLabel(parent) 
 StatusLabel::~StatusLabel() = default;
 
 void StatusLabel::ensureLayout() {
-    const QRect area = contentsRect();
-    if (layout && layout->text == text() && layout->size == area.size() && layout->font == font())
+    if (layout && layout->text == text() && layout->size == size() && layout->font == font())
         return;
     // A new text starts with nothing selected; the paint under way shows it.
     if (!layout || layout->text != text()) selectionAnchor = selectionCursor = 0;
     layout = std::make_unique<Layout>();
     Layout& l = *layout;
     l.text = text();
-    l.size = area.size();
+    l.size = size();
     l.font = font();
+    if (l.text.isEmpty()) return;
 
-    const QString shown = WithLineSeparators(l.text);
+    // Lines as high as the faces that draw the lines shown need: the designed
+    // face's at first, then again with the faces of what is shown (another
+    // face draws the letters it lacks), which rarely changes where they break.
+    const fitting::Measure measure = text_measure::In(l.font);
+    const auto place = [&](qreal lineHeight) {
+        return status_text::Place(text_measure::View(l.text), l.size.width(), l.size.height(),
+                                  lineHeight, measure);
+    };
+    l.lineHeight = QFontMetricsF(l.font).lineSpacing();
+    status_text::Placed placed = place(l.lineHeight);
+    QString shown;
+    for (const std::u16string& line : placed.lines.lines) shown += text_measure::ToQString(line);
+    const qreal shownHeight = text_measure::LineHeight(shown, l.font);
+    if (shownHeight != l.lineHeight) {
+        l.lineHeight = shownHeight;
+        placed = place(l.lineHeight);
+    }
+    l.elided = placed.lines.cut;
+    l.top = placed.top;
     QTextOption centred(Qt::AlignHCenter);
-    centred.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    l.body.setText(shown);
-    l.body.setFont(l.font);
-    l.body.setTextOption(centred);
-    l.body.setCacheEnabled(true);
-
-    // Lines while they fit; the first always shows, however low the label.
-    l.body.beginLayout();
-    qreal y = 0;
-    int lastFitting = -1;
-    for (;;) {
-        QTextLine line = l.body.createLine();
-        if (!line.isValid()) break;
+    centred.setWrapMode(QTextOption::NoWrap);
+    const std::size_t count = placed.lines.lines.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::u16string& shown = placed.lines.lines[i];
+        Layout::Row row;
+        row.start = static_cast<int>(placed.lines.starts[i]);
+        row.length = static_cast<int>(shown.size()) - (l.elided && i + 1 == count ? 1 : 0);
+        row.drawn = std::make_unique<QTextLayout>(text_measure::ToQString(shown), l.font);
+        row.drawn->setTextOption(centred);
+        row.drawn->setCacheEnabled(true);
+        row.drawn->beginLayout();
+        QTextLine line = row.drawn->createLine();
         line.setLeadingIncluded(true);
-        line.setLineWidth(area.width());
-        line.setPosition(QPointF(0, y));
-        if (lastFitting >= 0 && y + line.height() > area.height()) {
-            l.elided = true;
-            break;
-        }
-        y += line.height();
-        lastFitting = line.lineNumber();
+        line.setLineWidth(placed.width);
+        line.setPosition(QPointF(placed.left, placed.top + static_cast<qreal>(i) * l.lineHeight));
+        row.drawn->endLayout();
+        l.rows.push_back(std::move(row));
     }
-    l.body.endLayout();
-    l.bodyLines = lastFitting + 1;
-    l.bodyHeight = y;
-
-    if (l.elided) {
-        // The last line that fits shows its own beginning, then "…".
-        const QTextLine last = l.body.lineAt(lastFitting);
-        --l.bodyLines;
-        l.tailStart = last.textStart();
-        QString rest = shown.mid(l.tailStart);
-        rest.truncate(rest.indexOf(QChar::LineSeparator) >= 0 ? rest.indexOf(QChar::LineSeparator)
-                                                              : rest.size());
-        const QString ellipsis = QString::fromUtf16(display::kEllipsis);
-        int length =
-            textfit::FittingPrefix(rest, l.font, area.width() - textfit::Width(ellipsis, l.font));
-        while (length > 0 && rest[length - 1].isSpace()) --length;
-        l.tailLength = length;
-        l.tail.setText(rest.left(length) + ellipsis);
-        l.tail.setFont(l.font);
-        QTextOption oneLine(Qt::AlignHCenter);
-        oneLine.setWrapMode(QTextOption::NoWrap);
-        l.tail.setTextOption(oneLine);
-        l.tail.beginLayout();
-        QTextLine line = l.tail.createLine();
-        line.setLeadingIncluded(true);
-        line.setLineWidth(area.width());
-        line.setPosition(last.position());
-        l.tail.endLayout();
-    }
-    // The lines stand in the middle of the label.
-    l.origin = QPointF(area.left(), area.top() + std::max<qreal>(0, (area.height() - y) / 2));
-
-    setToolTip(l.elided ? textfit::PlainToolTip(l.text) : QString());
+    setToolTip(l.elided ? PlainToolTip(l.text) : QString());
 }
 
 QStringList StatusLabel::VisibleLines() {
     ensureLayout();
     QStringList lines;
-    const QString text = layout->text;
-    for (int i = 0; i < layout->bodyLines; ++i) {
-        const QTextLine line = layout->body.lineAt(i);
-        lines << text.mid(line.textStart(), line.textLength());
-    }
-    if (layout->elided) lines << layout->tail.text();
+    for (const Layout::Row& row : layout->rows) lines << row.drawn->text();
     return lines;
 }
 
@@ -160,41 +129,36 @@ void StatusLabel::paintEvent(QPaintEvent*) {
 
     const int from = std::min(selectionAnchor, selectionCursor);
     const int to = std::max(selectionAnchor, selectionCursor);
-    QList<QTextLayout::FormatRange> selection;
-    if (from < to) selection << Highlight(from, to - from, palette());
-    if (l.elided) {
-        // The body's lines above the tail only.
-        const QRectF above(l.origin, QSizeF(contentsRect().width(), l.tail.lineAt(0).y()));
-        painter.save();
-        painter.setClipRect(above);
-        l.body.draw(&painter, l.origin, selection, above);
-        painter.restore();
-        // The tail shows the text from tailStart; its "…" stands for the rest.
-        QList<QTextLayout::FormatRange> tailSelection;
-        const int tailFrom = std::max(from, l.tailStart) - l.tailStart;
-        int tailTo = std::min(to, l.tailStart + l.tailLength) - l.tailStart;
-        if (to == l.text.size() && from <= l.tailStart + l.tailLength) tailTo = l.tailLength + 1;
-        if (tailFrom < tailTo) tailSelection << Highlight(tailFrom, tailTo - tailFrom, palette());
-        l.tail.draw(&painter, l.origin, tailSelection);
-    } else {
-        l.body.draw(&painter, l.origin, selection);
+    for (std::size_t i = 0; i < l.rows.size(); ++i) {
+        const Layout::Row& row = l.rows[i];
+        QList<QTextLayout::FormatRange> selection;
+        const int rowFrom = std::max(from, row.start) - row.start;
+        int rowTo = std::min(to, row.start + row.length) - row.start;
+        // Selected to the text's end: the "…" that stands for the rest with it.
+        const bool last = i + 1 == l.rows.size();
+        if (last && l.elided && to == l.text.size() && from <= row.start + row.length)
+            rowTo = row.length + 1;
+        if (rowFrom < rowTo) selection << Highlight(rowFrom, rowTo - rowFrom, palette());
+        row.drawn->draw(&painter, QPointF(0, 0), selection);
     }
+}
+
+int StatusLabel::rowAt(qreal y) const {
+    const Layout& l = *layout;
+    const int row = static_cast<int>(std::floor((y - l.top) / l.lineHeight));
+    return std::clamp(row, 0, static_cast<int>(l.rows.size()) - 1);
 }
 
 int StatusLabel::positionAt(QPointF point) {
     ensureLayout();
     const Layout& l = *layout;
-    const QPointF at = point - l.origin;
-    const int lines = l.bodyLines + (l.elided ? 1 : 0);
-    if (lines == 0 || l.text.isEmpty()) return 0;
-    int row = 0;
-    while (row + 1 < l.bodyLines && at.y() >= l.body.lineAt(row + 1).y()) ++row;
-    if (l.elided && at.y() >= l.tail.lineAt(0).y()) {
-        const int inTail = l.tail.lineAt(0).xToCursor(at.x());
-        return inTail > l.tailLength ? static_cast<int>(l.text.size()) : l.tailStart + inTail;
-    }
-    if (at.y() < 0) return 0;
-    return l.body.lineAt(row).xToCursor(at.x());
+    if (l.rows.empty() || point.y() < l.top) return 0;
+    const int index = rowAt(point.y());
+    const Layout::Row& row = l.rows[index];
+    const int inRow = row.drawn->lineAt(0).xToCursor(point.x());
+    const bool last = index + 1 == static_cast<int>(l.rows.size());
+    if (last && l.elided && inRow > row.length) return static_cast<int>(l.text.size());
+    return row.start + std::min(inRow, row.length);
 }
 
 void StatusLabel::select(int anchor, int cursor) {

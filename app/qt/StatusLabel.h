@@ -3,12 +3,12 @@
 #include <QFont>
 #include <QLabel>
 #include <QStringList>
-#include <QTextLayout>
 #include <memory>
 
-// The status text: plain, word-wrapped and centred within the label, which
-// keeps the size its band gives it whatever the text. What does not fit ends
-// with "…" on the last line that does; the whole text is the tooltip then.
+// The status text: plain, laid out as every window lays it out (status_text:
+// wrapped, centred, as many lines as the label's height holds), in the size
+// its band gives it whatever the text. What does not fit ends with "…" on the
+// last line that does; the whole text is the tooltip then.
 // The text can be selected with the mouse (a double click selects it all) and
 // copied with Ctrl+C, the whole of it when nothing is selected, so that a
 // message can be passed on exactly.
@@ -44,6 +44,8 @@ private:
 
     // Lays the text out again if the text, the size or the font changed.
     void ensureLayout();
+    // The line drawn nearest to `y`.
+    int rowAt(qreal y) const;
     // The position in the text nearest to `point`.
     int positionAt(QPointF point);
     void select(int anchor, int cursor);

@@ -15,9 +15,10 @@
 
 // Runs one send cycle in its window and ends when the window closes. The exit
 // status says what happened to the receipts (ExitStatus.h): 0 when they were
-// sent, also when the window was closed (by the window manager, a signal, a
-// lost display) before the cycle ended; 1 when the cycle failed or no window
-// could be opened; 2 when another run was in progress.
+// sent and 1 when the cycle failed, whether or not the window was still open
+// to say so (closed by the window manager, a signal, a lost display: the
+// program still waits for the job); 1 also when no window could be opened; 2
+// when another run was in progress.
 int main(int argc, char* argv[]) {
     CloseSignals::Install();
     SingleRun run;

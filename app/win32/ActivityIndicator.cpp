@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "AccessibleRoles.h"
 #include "ActivityMotion.h"
 #include "FormDesign.h"
 #include "GdiObjects.h"
@@ -103,6 +104,11 @@ LRESULT CALLBACK ActivityIndicator::WindowProc(HWND window, UINT message, WPARAM
             case WM_TIMER:
                 if (wParam == kFrameTimer) InvalidateRect(window, nullptr, FALSE);
                 return 0;
+            case WM_GETOBJECT:
+                if (const LRESULT answer =
+                        msaa::AnswerGetObject(window, wParam, lParam, design::kIndicatorName))
+                    return answer;
+                break;
         }
     }
     return DefWindowProcW(window, message, wParam, lParam);

@@ -1,9 +1,6 @@
 #include "ColourScheme.h"
 
-#include "ColourContrast.h"
-
 namespace colours {
-
 namespace {
 
 design::Colour System(int index) {
@@ -20,19 +17,9 @@ bool HighContrastOn() {
            (scheme.dwFlags & HCF_HIGHCONTRASTON);
 }
 
-Palette Current(bool highContrast) {
-    namespace skin = design::skin;
-    if (!highContrast)
-        return {false,       skin::kWindow,      skin::kInformationBand,
-                skin::kRule, skin::kPanel,       skin::kPanelFrame,
-                skin::kText, design::kStatusRed, skin::kDots};
-    // Texts, frames and the dots in the scheme's text colour on its window
-    // colour; the red only where the scheme keeps it readable.
-    const design::Colour window = System(COLOR_WINDOW);
-    const design::Colour text = System(COLOR_WINDOWTEXT);
-    return {true,   window, window, text,
-            window, text,   text,   contrast::ReadableOn(window, design::kStatusRed, text),
-            text};
+Scheme SystemScheme() {
+    return {System(COLOR_WINDOW), System(COLOR_WINDOWTEXT), System(COLOR_HIGHLIGHT),
+            System(COLOR_HIGHLIGHTTEXT)};
 }
 
 }  // namespace colours

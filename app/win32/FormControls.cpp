@@ -2,13 +2,13 @@
 
 #include "FormDesign.h"
 #include "Main.h"
+#include "TaskbarFlash.h"
 
 void FormControls::SetStatusText(const std::u16string& text) {
     form.SetLabelText(form.lblStatus, text);
 }
 
 void FormControls::TurnStatusRed() {
-    form.statusRed = true;
     InvalidateRect(form.lblStatus, nullptr, FALSE);
 }
 
@@ -20,8 +20,24 @@ void FormControls::ShowCloseButton() {
     form.ShowCloseButton(true);
 }
 
+void FormControls::HideCloseButton() {
+    form.ShowCloseButton(false);
+}
+
 void FormControls::StopIndicator() {
     form.ActivityIndicator1->Stop();
+}
+
+void FormControls::StartIndicator() {
+    form.ActivityIndicator1->Start();
+}
+
+void FormControls::ShowEmblem() {
+    ShowWindow(form.Image4, SW_SHOW);
+}
+
+void FormControls::StartJob(std::function<void()> job) {
+    form.StartJob(std::move(job));
 }
 
 void FormControls::MarkTaskCancelled() {
@@ -29,6 +45,19 @@ void FormControls::MarkTaskCancelled() {
 }
 
 void FormControls::CloseWindow() {
-    form.cycleSucceeded = true;
     form.Close();
+}
+
+bool FormControls::IsActive() const {
+    return GetForegroundWindow() == form.Form1;
+}
+
+void FormControls::FocusCloseButton() {
+    // Not activated by this: where the window is not active, it gives the
+    // button the focus when the user activates it (WM_SETFOCUS).
+    if (IsActive()) SetFocus(form.btnClose);
+}
+
+void FormControls::AskForAttention() {
+    FlashUntilActivated(form.Form1);
 }

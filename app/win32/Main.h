@@ -5,29 +5,31 @@
 #include <array>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "ActivityIndicator.h"
+#include "BandPainting.h"
 #include "ColourScheme.h"
 #include "FormLayout.h"
+#include "FormLife.h"
 #include "GdiObjects.h"
+#include "Palette.h"
 #include "Pictures.h"
 #include "PoolTask.h"
+#include "SessionEnd.h"
 #include "TextFitting.h"
+#include "Tooltips.h"
+#include "ValueLabels.h"
 #include "WindowView.h"
 
 class FormControls;
-namespace app {
-class UiThreadView;
-}
 
 // The program's one window, Form1: what the send cycle found, its progress and
 // its outcome. Showing it places it at the bottom-right of the work area; its
-// first activation runs one send cycle on the default thread pool.
+// first activation runs one send cycle on the default thread pool (FormLife).
 //
 // The bands are drawn by the window itself; every control is a child window
-// of it, placed as FormLayout says.
-class TForm1 {
+// of it, placed where the shared layout says.
+class TForm1 : public design::ValueLabels<HWND> {
 public:
     // The window's class, by which a second start finds the running window.
     static constexpr wchar_t kClassName[] = L"TForm1";
@@ -51,36 +53,27 @@ public:
     bool TranslateCommand(MSG& message);
 
     // True once the send cycle has closed the window after sending the receipts.
-    bool CycleSucceeded() const { return cycleSucceeded; }
+    bool CycleSucceeded() const { return life->CycleSucceeded(); }
     // What the send cycle's job writes to; it outlives the window.
-    std::shared_ptr<app::UiThreadView> View() const { return view; }
-    // The value label that the send cycle names.
-    HWND ValueLabel(cycle::ValueLabel label) const;
+    std::shared_ptr<app::UiThreadView> View() const { return life->View(); }
     const layout::FormLayout& Layout() const { return placed; }
 
-    // A label's whole text (bounded for display), which its tooltip and the
-    // clipboard get, and the lines it shows of it, cut where it does not fit.
+    // A label's whole text (bounded for display), which its tooltip, the
+    // clipboard and screen readers get, and the lines it shows of it, cut
+    // where it does not fit.
     const std::u16string& FullText(HWND label) const;
     fitting::Lines ShownLines(HWND label) const;
     COLORREF StatusColour() const;
     const colours::Palette& Palette() const { return palette; }
     // The labels' tooltips: made when the mouse first comes over the window.
-    HWND Tooltip() const { return tooltip; }
+    HWND Tooltip() const { return tooltips.Handle(); }
     // True while the job runs: an ending session waits for it.
     bool JobRunning() const { return LTask && !jobEnded; }
 
     HWND Form1 = nullptr;
     // Information band
     std::array<HWND, design::kItems.size()> captions{};  // in the order of design::kItems
-    HWND cxLabel1 = nullptr;
-    HWND cxLabel2 = nullptr;
-    HWND cxLabel3 = nullptr;
-    HWND cxLabel4 = nullptr;
-    HWND cxLabel5 = nullptr;
-    HWND cxLabel6 = nullptr;
-    HWND cxLabel7 = nullptr;
-    HWND cxLabel8 = nullptr;
-    HWND cxLabel9 = nullptr;
+    // cxLabel1 to cxLabel9 (ValueLabels)
     // Picture band
     HWND Image2 = nullptr;
     std::unique_ptr<ActivityIndicator> ActivityIndicator1;
@@ -102,11 +95,8 @@ private:
 
     static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
-    void Paint(HDC dc) const;
+    void OnCommand(WORD command, WORD notification);
     void DrawItem(const DRAWITEMSTRUCT& item) const;
-    void DrawStatus(HDC dc, const RECT& box) const;
-    void DrawValue(HDC dc, const RECT& box, HWND label) const;
-    LRESULT OnNotify(const NMHDR& header);
     BOOL OnQueryEndSession() const;
     void OnEndSession();
     void OnDestroy();
@@ -118,36 +108,29 @@ private:
     HWND CreateChild(const wchar_t* windowClass, const std::u16string& text, DWORD style,
                      const layout::Rect& place, int id, HFONT font);
     void CreateTooltips();
-    std::array<int, design::kItems.size()> CaptionWidths() const;
 
     // Called by the cycle's operations (FormControls), on the UI thread.
     void SetLabelText(HWND label, const std::u16string& text);
     void ShowCloseButton(bool shown);
-    void AskForAttention() const;
+    void StartJob(std::function<void()> job);
     void JobEnded();
-    void CopyStatus() const;
     void Close();
 
     int LabelIndex(HWND label) const;  // 0..8 the value labels, 9 the status; -1 otherwise
 
-    std::array<HWND, design::kItems.size()> valueLabels{};  // cxLabel1..cxLabel9, as numbered
-
     gdi::Font baseFont, valueFont, registerNumberFont, statusFont;
-    gdi::Brush windowBrush, informationBrush, ruleBrush, panelBrush, panelFrameBrush;
+    HighContrastQuery highContrast;
+    colours::Palette palette;
+    PaletteBrushes brushes;
     Picture logo, emblem;
-    HWND tooltip = nullptr;
+    LabelTooltips tooltips;
     HACCEL commands = nullptr;
     layout::FormLayout placed;
     std::array<std::u16string, design::kItems.size() + 1> texts;  // as LabelIndex numbers them
-    HighContrastQuery highContrast;
-    colours::Palette palette;
-    bool statusRed = false;  // set by certain failures; nothing turns it back
 
     std::unique_ptr<FormControls> controls;
-    std::shared_ptr<app::UiThreadView> view;
-    bool cycleStarted = false;
-    bool cycleSucceeded = false;
+    std::unique_ptr<app::FormLife> life;
+    SessionEndHold sessionEnd;  // while the job runs
     bool jobEnded = false;
-    bool holdsSessionEnd = false;  // a reason to block the session's end is given
-    bool closing = false;          // closed, hidden until the job ends
+    bool closing = false;  // closed, hidden until the job ends
 };

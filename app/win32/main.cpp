@@ -9,6 +9,7 @@
 
 #include "ExitStatus.h"
 #include "SingleRun.h"
+#include "StartFailure.h"
 #include "UiThreadView.h"
 
 namespace {
@@ -19,7 +20,7 @@ namespace {
 void ReportStartFailure(const char* why) {
     HANDLE error = GetStdHandle(STD_ERROR_HANDLE);
     if (error == nullptr || error == INVALID_HANDLE_VALUE) return;
-    const std::string line = std::string("Tolvex Send Data cannot start: ") + why + "\n";
+    const std::string line = start_failure::Line(why);
     DWORD written = 0;
     WriteFile(error, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
 }
@@ -37,9 +38,10 @@ void RunMessageLoop(TForm1& form) {
 
 // Runs one send cycle in its window and ends when the window closes. The exit
 // status says what happened to the receipts (ExitStatus.h): 0 when they were
-// sent, also when the window was closed (WM_CLOSE, the session's end) before
-// the cycle ended; 1 when the cycle failed or the window could not be made;
-// 2 when another run was in progress and this one did nothing.
+// sent and 1 when the cycle failed, whether or not the window was still open
+// to say so (WM_CLOSE, the session's end: the program still waits for the
+// job); 1 also when the window could not be made; 2 when another run was in
+// progress and this one did nothing.
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     const SingleRun run;
     if (run.AnotherRunInProgress()) {

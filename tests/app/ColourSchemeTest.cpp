@@ -5,6 +5,7 @@
 // readable, measured on a screenshot of a failed window as WCAG measures
 // contrast; tooltips keep the desktop's own colours.
 #include <gtest/gtest.h>
+#include <xcb/xcb.h>
 
 #include <QApplication>
 #include <QHash>
@@ -14,6 +15,7 @@
 #include <QScreen>
 #include <QToolTip>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 
 #include "ColourContrast.h"
@@ -21,6 +23,7 @@
 #include "Main.h"
 #include "WindowTestSupport.h"
 #include "X11Session.h"
+#include "XSettingsProperty.h"
 
 namespace {
 
@@ -55,6 +58,48 @@ double TextContrast(const QImage& shot, const QRect& area, QRgb* background = nu
 }
 
 constexpr double kReadable = contrast::kReadable;
+
+// A desktop's settings daemon for the test's while: it owns the XSETTINGS
+// selection and publishes the theme's name, as GNOME's high-contrast switch
+// does.
+class PublishedTheme {
+public:
+    explicit PublishedTheme(const std::string& theme)
+        : connection(xcb_connect(qgetenv("DISPLAY").constData(), nullptr)) {
+        if (xcb_connection_has_error(connection)) return;
+        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+        window = xcb_generate_id(connection);
+        xcb_create_window(connection, XCB_COPY_FROM_PARENT, window, screen->root, 0, 0, 1, 1, 0,
+                          XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
+        const std::string settings =
+            XSettingsProperty(false).String("Net/ThemeName", theme).Bytes();
+        const xcb_atom_t property = Atom("_XSETTINGS_SETTINGS");
+        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, property, property, 8,
+                            static_cast<std::uint32_t>(settings.size()), settings.data());
+        xcb_set_selection_owner(connection, window, Atom("_XSETTINGS_S0"), XCB_CURRENT_TIME);
+        Sync();
+    }
+    ~PublishedTheme() { xcb_disconnect(connection); }  // its window and selection go with it
+    PublishedTheme(const PublishedTheme&) = delete;
+    PublishedTheme& operator=(const PublishedTheme&) = delete;
+
+private:
+    xcb_atom_t Atom(const char* name) {
+        xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+            connection,
+            xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name),
+            nullptr);
+        const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+        std::free(reply);
+        return atom;
+    }
+    void Sync() {
+        std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+    }
+
+    xcb_connection_t* connection;
+    xcb_window_t window = XCB_WINDOW_NONE;
+};
 
 class ColourScheme : public ::testing::Test {
 protected:
@@ -125,6 +170,31 @@ TEST_F(ColourScheme, UnderGnomeDarkStyle) {
                      << "gnome-themes-extra missing?";
     ShowFailedWindow("upload-fails");
     ExpectEveryTextReadable("gtk-dark");
+}
+
+// Under a desktop's high-contrast theme the window yields to it, as the
+// Windows window does: its black and white, the red only where it is readable.
+TEST_F(ColourScheme, UnderAHighContrastTheme) {
+    struct Case {
+        const char* theme;
+        QColor window;
+        bool red;
+    };
+    for (const Case& c :
+         {Case{"HighContrast", Qt::white, false}, Case{"HighContrastInverse", Qt::black, true}}) {
+        SCOPED_TRACE(c.theme);
+        const PublishedTheme published(c.theme);
+        ShowFailedWindow("upload-refused");
+        EXPECT_TRUE(form->Palette().highContrast);
+        const QImage shot = Screenshot(c.theme);
+        EXPECT_EQ(QColor(shot.pixel(form->cxGroupBox1->geometry().topLeft())), c.window);
+        EXPECT_EQ(QColor(shot.pixel(3, 3)), c.window) << "the information band";
+        ExpectEveryTextReadable(c.theme);
+        EXPECT_EQ(form->lblStatus->palette().color(QPalette::WindowText) == QColor(255, 0, 0),
+                  c.red);
+        form.reset();
+        WaitForJobs();
+    }
 }
 
 TEST_F(ColourScheme, UnderADarkPalette) {

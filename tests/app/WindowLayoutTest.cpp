@@ -3,7 +3,6 @@
 
 #include <QFontDatabase>
 #include <QFontInfo>
-#include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QRawFont>
@@ -94,21 +93,39 @@ const ValueItem kItems[] = {
     {"cxLabel8", u"Database - ийн зам:", "dxLayoutGroup2", 3, 141},
 };
 
+// In the window's coordinates.
+QRect InWindow(const QWidget* widget, const QWidget* window) {
+    return QRect(widget->mapTo(window, QPoint(0, 0)), widget->size());
+}
+
+QRect ToQRect(const layout::Rect& rect) {
+    return QRect(rect.left, rect.top, rect.width, rect.height);
+}
+
 TEST_F(WindowLayout, EachValueLabelSitsInItsGroupBesideItsCaption) {
-    for (const ValueItem& item : kItems) {
+    int rows[2] = {0, 0};
+    for (std::size_t i = 0; i < std::size(kItems); ++i) {
+        const ValueItem& item = kItems[i];
         SCOPED_TRACE(item.name);
         auto* value = form->findChild<QLabel*>(item.name);
         ASSERT_TRUE(value);
         ASSERT_EQ(value->parentWidget()->objectName(), item.group);
-        auto* grid = qobject_cast<QGridLayout*>(value->parentWidget()->layout());
-        ASSERT_TRUE(grid);
-        EXPECT_EQ(grid->itemAtPosition(item.row, 1)->widget(), value) << "items in order";
-        auto* caption = qobject_cast<QLabel*>(grid->itemAtPosition(item.row, 0)->widget());
+        // Each caption right before its value, in the order of the group's items.
+        const QObjectList& children = value->parentWidget()->children();
+        const qsizetype at = children.indexOf(value);
+        ASSERT_GE(at, 1);
+        auto* caption = qobject_cast<QLabel*>(children[at - 1]);
         ASSERT_TRUE(caption);
+        EXPECT_EQ(at, 2 * rows[item.group == std::string_view("dxLayoutGroup1") ? 0 : 1]++ + 1)
+            << "items in order";
         EXPECT_EQ(caption->text(), QString::fromUtf16(item.caption));
         EXPECT_EQ(caption->buddy(), value) << "the caption labels its value";
         EXPECT_EQ(caption->geometry().center().y(), value->geometry().center().y());
         EXPECT_LT(caption->geometry().right(), value->geometry().left());
+        // Where the shared layout puts them, the caption as wide as it needs.
+        EXPECT_EQ(InWindow(caption, form.get()), ToQRect(form->Layout().captions[i]));
+        EXPECT_EQ(InWindow(value, form.get()), ToQRect(form->Layout().values[i]));
+        EXPECT_GE(caption->width(), caption->sizeHint().width()) << "the caption shows whole";
 
         EXPECT_EQ(value->size(), QSize(item.width, 14));
         EXPECT_EQ(value->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
@@ -179,7 +196,6 @@ TEST_F(WindowLayout, StatusAndCloseButtonAsDesigned) {
     EXPECT_FALSE(form->ActivityIndicator1->IsActive()) << "inactive at start";
 
     button->show();
-    form->cxGroupBox1->layout()->activate();
     EXPECT_EQ(button->size(), QSize(75, 30));
     EXPECT_EQ(button->geometry().right(), 612 - 1 - 3) << "3-pixel margin to the right edge";
     EXPECT_GE(button->y(), 3);
@@ -223,12 +239,9 @@ TEST_F(WindowLayout, LongTextsChangeNoSizes) {
          form->dxLayoutControl1->findChildren<QLabel*>(QRegularExpression("^cxLabel"))) {
         const QSize before = value->size();
         value->setText(longText);
-        form->layout()->activate();
         EXPECT_EQ(value->size(), before) << value->objectName().toStdString();
     }
     form->lblStatus->setText(QStringList(40, QStringLiteral("алдаа гарлаа")).join(' '));
-    form->layout()->activate();
-    form->cxGroupBox1->layout()->activate();
     EXPECT_EQ(form->cxGroupBox1->height(), 44);
     EXPECT_EQ(form->lblStatus->height(), 44);
     EXPECT_EQ(form->size(), QSize(612, 233));

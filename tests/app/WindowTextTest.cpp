@@ -22,7 +22,8 @@
 #include "DisplayText.h"
 #include "FailedWindow.h"
 #include "Main.h"
-#include "TextFit.h"
+#include "PlainToolTip.h"
+#include "TextMeasure.h"
 #include "UiThreadView.h"
 #include "WindowTestSupport.h"
 
@@ -32,6 +33,11 @@ inline void PrintTo(const QRect& r, std::ostream* out) {
 }
 
 namespace {
+
+// The width of a text as the window measures it to fit it.
+double Width(const QString& text, const QFont& font) {
+    return text_measure::In(font)(text_measure::View(text));
+}
 
 // What Qt shows for a tooltip: it guesses rich text the way it does here.
 QString ShownAsToolTip(const QString& tip) {
@@ -155,7 +161,8 @@ TEST_F(WindowTexts, LongMessagesKeepEveryBandAndControlInPlace) {
             ASSERT_FALSE(lines.isEmpty());
             EXPECT_LE(lines.size(), 2);
             for (const QString& line : lines)
-                EXPECT_LE(textfit::Width(line, status->font()), status->contentsRect().width());
+                EXPECT_LE(Width(line, status->font()), status->width() - 12)
+                    << "within the margins";
             const QString sent = FromUtf16(message.text);
             if (lines.join(QString()).remove(QChar(u' ')) == QString(sent).remove(QChar(u' '))) {
                 EXPECT_TRUE(status->toolTip().isEmpty());
@@ -253,7 +260,7 @@ TEST_F(WindowTexts, LongValuesLoseTheirBeginningOnAWholeCharacter) {
         ASSERT_TRUE(shown.startsWith(QChar(0x2026))) << shown.toStdString();
         EXPECT_TRUE(sent.endsWith(shown.mid(1)));
         EXPECT_GT(shown.size(), 3);
-        EXPECT_LE(textfit::Width(shown, label->font()), label->contentsRect().width());
+        EXPECT_LE(Width(shown, label->font()), label->contentsRect().width());
         EXPECT_EQ(ShownAsToolTip(label->toolTip()), sent);
         EXPECT_EQ(label->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
     }
@@ -263,6 +270,17 @@ TEST_F(WindowTexts, LongValuesLoseTheirBeginningOnAWholeCharacter) {
     Settle();
     EXPECT_EQ(form->cxLabel8->ShownText(), "/var/lib/posapi");
     EXPECT_TRUE(form->cxLabel8->toolTip().isEmpty());
+}
+
+// A value label is one line: each line break of a value shows as one blank;
+// its tooltip and screen readers keep the text as sent.
+TEST_F(WindowTexts, ValueWithLineBreaksShowsThemAsBlanks) {
+    const std::u16string sent = u"Хэвийн\r\nбус\nбайна";
+    SetValue(cycle::ValueLabel::cxLabel6, sent);
+    Settle();
+    EXPECT_EQ(form->cxLabel6->ShownText(), QString::fromUtf16(u"Хэвийн бус байна"));
+    EXPECT_EQ(form->cxLabel6->text(), FromUtf16(sent));
+    EXPECT_EQ(form->cxLabel6->toolTip(), PlainToolTip(FromUtf16(sent)));
 }
 
 // --- Markup: shown as written, never read as HTML ---

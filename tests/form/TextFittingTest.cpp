@@ -86,12 +86,50 @@ TEST(text_fitting, huge_text_is_laid_out_by_few_measures) {
         ++measures;
         return TenEach(text);
     };
-    const auto [lines, cut] = WrapLines(huge, 600, 2, counting);
-    EXPECT_TRUE(cut);
+    const fitting::Lines wrapped = WrapLines(huge, 600, 2, counting);
+    const std::vector<std::u16string>& lines = wrapped.lines;
+    EXPECT_TRUE(wrapped.cut);
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0].size(), 60u);
     EXPECT_EQ(lines[1], std::u16string(59, u'x') + u"…");
     EXPECT_LT(measures, 200);
+}
+
+}  // namespace
+
+namespace {
+
+// A value label is one line: each line break shows as one blank, so that the
+// words do not run together; the label's tooltip keeps the text as sent.
+TEST(text_fitting, a_value_shows_each_line_break_as_one_blank) {
+    struct Case {
+        const char16_t* sent;
+        const char16_t* shown;
+    };
+    const Case cases[] = {
+        {u"Хэвийн\r\nбус", u"Хэвийн бус"},
+        {u"a\nb", u"a b"},
+        {u"a\rb", u"a b"},
+        {u"a\n\nb", u"a  b"},
+        {u"a\r\n\r\nb", u"a  b"},
+        {u"a\u2028b\u2029c", u"a b c"},
+        {u"\r\n", u" "},
+        {u"no break", u"no break"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(fitting::OnOneLine(c.sent), c.shown);
+        EXPECT_EQ(fitting::ValueLine(c.sent, 1000, TenEach), c.shown);
+    }
+    // Cut where it does not fit, from the one line.
+    EXPECT_EQ(fitting::ValueLine(u"C:\\Users\r\nKassa\\db", 80, TenEach), u"…assa\\db");
+}
+
+// Each line says where it begins in the text: the status label selects and
+// copies the text as sent from what it shows.
+TEST(text_fitting, lines_know_where_they_begin) {
+    const fitting::Lines wrapped = WrapLines(u"one two three\r\nfour five six", 80, 3, TenEach);
+    EXPECT_EQ(wrapped.lines, (std::vector<std::u16string>{u"one two", u"three", u"four fi…"}));
+    EXPECT_EQ(wrapped.starts, (std::vector<std::size_t>{0, 8, 15}));
 }
 
 }  // namespace

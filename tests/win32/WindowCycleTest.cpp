@@ -153,6 +153,36 @@ TEST(WindowLifecycle, SecondStartBringsTheRunningWindowToTheFront) {
     DestroyWindow(other);
 }
 
+// After a failure the close button has the keyboard: at once where the window
+// is active, and once the user activates it where another program had it.
+TEST(WindowLifecycle, FailedWindowGivesItsCloseButtonTheFocus) {
+    for (const bool behindAnother : {false, true}) {
+        SCOPED_TRACE(behindAnother ? "behind another program" : "active");
+        Cycle cycle{testing_standin::StandInControl::WithFile(
+            R"({"sendData": {"fault": "throw", "message": "refused", "delayMs": 500}})")};
+        HWND window = cycle.form->Handle();
+        ASSERT_TRUE(PumpUntil([&] { return cycle.library.CalledFunctions().size() == 3; }));
+        HWND other = nullptr;
+        if (behindAnother) {
+            other = CreateWindowExW(0, L"STATIC", L"other", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0,
+                                    200, 100, nullptr, nullptr, nullptr, nullptr);
+            SetForegroundWindow(other);
+        } else {
+            SetForegroundWindow(window);
+        }
+        PumpFor(50);
+        ASSERT_TRUE(cycle.WaitForOutcome());
+        PumpFor(50);
+        if (behindAnother) {
+            EXPECT_NE(GetFocus(), cycle.form->btnClose) << "the other program keeps the keyboard";
+            SetForegroundWindow(window);
+            PumpFor(100);
+        }
+        EXPECT_EQ(GetFocus(), cycle.form->btnClose);
+        if (other) DestroyWindow(other);
+    }
+}
+
 TEST(WindowLifecycle, CloseButtonClosesTheWindowAfterAFailedCycle) {
     Cycle cycle{testing_standin::StandInControl("upload-refused")};
     ASSERT_TRUE(cycle.WaitForOutcome());

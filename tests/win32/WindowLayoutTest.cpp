@@ -12,6 +12,8 @@
 #include <memory>
 #include <string>
 
+#include "AccessibleControls.h"
+#include "AccessibleRoles.h"
 #include "DisplayText.h"
 #include "FormDesign.h"
 #include "Main.h"
@@ -52,13 +54,34 @@ void ExpectFont(HWND control, const design::Font& designed) {
     EXPECT_EQ(font.lfUnderline != 0, designed.underline);
 }
 
+// IID_IAccessible, which MinGW's libraries do not all carry.
+const GUID kIAccessible = {
+    0x618736e0, 0x3c3d, 0x11cf, {0x81, 0x0c, 0x00, 0xaa, 0x00, 0x38, 0x9b, 0x71}};
+
+// The role the system's accessibility gives a control (its client area, or
+// with OBJID_WINDOW its frame); 0 where it gives none.
+long AccessibleRole(HWND control, LONG object = OBJID_CLIENT) {
+    IAccessible* accessible = nullptr;
+    if (FAILED(AccessibleObjectFromWindow(control, static_cast<DWORD>(object), kIAccessible,
+                                          reinterpret_cast<void**>(&accessible))))
+        return 0;
+    VARIANT self;
+    VariantInit(&self);
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    VARIANT role;
+    VariantInit(&role);
+    long result = 0;
+    if (SUCCEEDED(accessible->get_accRole(self, &role)) && role.vt == VT_I4) result = role.lVal;
+    VariantClear(&role);
+    accessible->Release();
+    return result;
+}
+
 // The name the system's accessibility gives a control.
 std::u16string AccessibleName(HWND control) {
-    // IID_IAccessible, which MinGW's libraries do not all carry.
-    static const GUID kAccessible = {
-        0x618736e0, 0x3c3d, 0x11cf, {0x81, 0x0c, 0x00, 0xaa, 0x00, 0x38, 0x9b, 0x71}};
     IAccessible* accessible = nullptr;
-    if (FAILED(AccessibleObjectFromWindow(control, static_cast<DWORD>(OBJID_CLIENT), kAccessible,
+    if (FAILED(AccessibleObjectFromWindow(control, static_cast<DWORD>(OBJID_CLIENT), kIAccessible,
                                           reinterpret_cast<void**>(&accessible))))
         return u"(no accessible object)";
     VARIANT self;
@@ -412,6 +435,57 @@ TEST_F(Window, ScreenReadersGetEachCaptionWithItsWholeValue) {
     }
     EXPECT_EQ(AccessibleName(form->cxLabel8), path);
     EXPECT_EQ(AccessibleName(form->lblStatus), status);
+}
+
+// Every control with the role and name the shared table gives it, as a screen
+// reader reads them through MSAA; the pictures by what they show.
+TEST_F(Window, ScreenReadersGetEachControlsRoleAndName) {
+    form->View()->ShowCloseButton();
+    PumpFor(20);
+    struct Case {
+        HWND control;
+        const char* name;
+        LONG object;
+    };
+    std::vector<Case> cases = {
+        {form->Handle(), design::kFormName, OBJID_WINDOW},
+        {form->Image2, design::kLogoName, OBJID_CLIENT},
+        {form->ActivityIndicator1->Handle(), design::kIndicatorName, OBJID_CLIENT},
+        {form->Image4, design::kEmblemName, OBJID_CLIENT},
+        {form->lblStatus, design::kStatusName, OBJID_CLIENT},
+        {form->btnClose, design::kCloseButtonName, OBJID_CLIENT}};
+    for (std::size_t i = 0; i < design::kItems.size(); ++i) {
+        cases.push_back({form->captions[i], design::kItems[i].captionName, OBJID_CLIENT});
+        cases.push_back(
+            {form->ValueLabel(design::kItems[i].value), design::kItems[i].valueName, OBJID_CLIENT});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const design::AccessibleControl* control = design::AccessibleControlNamed(c.name);
+        ASSERT_NE(control, nullptr);
+        EXPECT_EQ(AccessibleRole(c.control, c.object), msaa::RoleOf(control->role));
+        if (control->accessibleName) {
+            EXPECT_EQ(AccessibleName(c.control), control->accessibleName);
+        }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A value label is one line: each line break of a value shows as one blank;
+// its tooltip, the clipboard and screen readers keep the text as sent.
+TEST_F(Window, ValueWithLineBreaksShowsThemAsBlanks) {
+    const std::u16string sent = u"Хэвийн\r\nбус\nбайна";
+    form->View()->SetValueLabel(cycle::ValueLabel::cxLabel6, sent);
+    PumpFor(20);
+    const fitting::Lines shown = form->ShownLines(form->cxLabel6);
+    ASSERT_EQ(shown.lines.size(), 1u);
+    EXPECT_EQ(shown.lines[0], u"Хэвийн бус байна");
+    EXPECT_TRUE(shown.cut) << "its tooltip gives the text as sent";
+    EXPECT_EQ(form->FullText(form->cxLabel6), sent);
+    EXPECT_EQ(AccessibleName(form->cxLabel6), sent);
 }
 
 }  // namespace

@@ -1,16 +1,21 @@
 #include "FormLayout.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace layout {
 
-FormLayout LayOut(const std::array<int, design::kItems.size()>& captionWidths) {
+FormLayout LayOut(const fitting::Measure& captionWidth) {
     using namespace design;
     FormLayout form;
+    std::array<int, kItems.size()> captionWidths{};
     int leftCaptionWidth = 0;
-    for (std::size_t i = 0; i < kItems.size(); ++i)
+    for (std::size_t i = 0; i < kItems.size(); ++i) {
+        // A caption drawn in part of a pixel still needs the whole of it.
+        captionWidths[i] = static_cast<int>(std::ceil(captionWidth(kItems[i].caption)));
         if (kItems[i].group == Group::Left)
             leftCaptionWidth = std::max(leftCaptionWidth, captionWidths[i]);
+    }
 
     const int width = kClientSize.width;
 
@@ -22,9 +27,12 @@ FormLayout LayOut(const std::array<int, design::kItems.size()>& captionWidths) {
     const int leftGroup = kRootGroupMargins.left;
     const int leftValue = leftGroup + leftCaptionWidth + kCaptionSpacing;
     const int leftEnd = leftValue + kLeftValueSize.width;
+    const int rightEnd = width - kRootGroupMargins.right;
+    form.rootGroup = {leftGroup, top, rightEnd - leftGroup, groupsHeight};
+    form.leftGroup = {leftGroup, top, leftEnd - leftGroup, groupsHeight};
     form.separator = {leftEnd + kGroupSpacing, top, kSeparatorWidth, groupsHeight};
     const int rightGroup = form.separator.Right() + kGroupSpacing;
-    const int rightEnd = width - kRootGroupMargins.right;
+    form.rightGroup = {rightGroup, top, std::max(0, rightEnd - rightGroup), groupsHeight};
     const int rightValue = rightEnd - kRightValueSize.width;
     int rows[2] = {0, 0};
     for (std::size_t i = 0; i < kItems.size(); ++i) {

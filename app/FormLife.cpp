@@ -1,0 +1,73 @@
+#include "FormLife.h"
+
+#include <utility>
+
+#include "Attention.h"
+#include "ExitStatus.h"
+#include "FormDesign.h"
+#include "SendCycle.h"
+
+namespace app {
+
+FormLife::FormLife(FormShell& shell, UiThreadView::WakeUp wakeUp)
+    : shell(shell), view(std::make_shared<UiThreadView>(*this, std::move(wakeUp))) {}
+
+FormLife::~FormLife() {
+    view->Detach();
+}
+
+void FormLife::Activate() {
+    if (cycleStarted) return;  // one cycle per run, however often the window is activated
+    cycleStarted = true;
+
+    shell.HideCloseButton();
+    shell.SetStatusText(design::kWaitingText);
+    shell.ShowEmblem();
+    shell.StartIndicator();
+    auto record = std::make_shared<cycle::CycleRecord>();
+    record->Self = view;
+    shell.StartJob([record] { cycle::SendCycle(record); });
+}
+
+void FormLife::Closing() {
+    view->Detach();
+}
+
+int FormLife::ExitStatus() const {
+    return exit_status::AfterCycle(view->ReceiptsSent());
+}
+
+void FormLife::SetStatusText(const std::u16string& text) {
+    shell.SetStatusText(text);
+}
+
+void FormLife::TurnStatusRed() {
+    statusRed = true;
+    shell.TurnStatusRed();
+}
+
+void FormLife::SetValueLabel(cycle::ValueLabel label, const std::u16string& text) {
+    shell.SetValueLabel(label, text);
+}
+
+void FormLife::ShowCloseButton() {
+    shell.ShowCloseButton();
+    const attention::AfterFailure after = attention::WhenFailed(shell.IsActive());
+    if (after.focusCloseButton) shell.FocusCloseButton();
+    if (after.askForAttention) shell.AskForAttention();
+}
+
+void FormLife::StopIndicator() {
+    shell.StopIndicator();
+}
+
+void FormLife::MarkTaskCancelled() {
+    shell.MarkTaskCancelled();
+}
+
+void FormLife::CloseWindow() {
+    cycleSucceeded = true;
+    shell.CloseWindow();
+}
+
+}  // namespace app

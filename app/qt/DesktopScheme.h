@@ -1,0 +1,8 @@
+#pragma once
+
+#include "Palette.h"
+
+// The shared palette for the desktop's colour scheme now: the skin's own,
+// unless the desktop's theme is a high-contrast one (XSETTINGS' Net/ThemeName),
+// whose black and white the window then takes.
+colours::Palette DesktopPalette();

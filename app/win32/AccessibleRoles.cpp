@@ -1,0 +1,226 @@
+#include "AccessibleRoles.h"
+
+// clang-format off
+#include <commctrl.h>
+#include <oleacc.h>
+// clang-format on
+
+namespace msaa {
+namespace {
+
+// IID_IAccessible and IID_IDispatch, which MinGW's libraries do not all carry.
+const GUID kIAccessible = {
+    0x618736e0, 0x3c3d, 0x11cf, {0x81, 0x0c, 0x00, 0xaa, 0x00, 0x38, 0x9b, 0x71}};
+const GUID kIDispatch = {0x00020400, 0, 0, {0xc0, 0, 0, 0, 0, 0, 0, 0x46}};
+const GUID kIUnknown = {0, 0, 0, {0xc0, 0, 0, 0, 0, 0, 0, 0x46}};
+
+constexpr UINT_PTR kSubclassId = 0x7156;
+
+bool IsSelf(const VARIANT& child) {
+    return child.vt == VT_I4 && child.lVal == CHILDID_SELF;
+}
+
+// The system's own accessible object of a window's client area, with its
+// role replaced.
+class WithRole final : public IAccessible {
+public:
+    WithRole(IAccessible* standard, long role) : standard(standard), role(role) {}
+
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
+        if (!object) return E_POINTER;
+        if (IsEqualGUID(iid, kIUnknown) || IsEqualGUID(iid, kIDispatch) ||
+            IsEqualGUID(iid, kIAccessible)) {
+            *object = static_cast<IAccessible*>(this);
+            AddRef();
+            return S_OK;
+        }
+        *object = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return InterlockedIncrement(&references); }
+    ULONG STDMETHODCALLTYPE Release() override {
+        const LONG left = InterlockedDecrement(&references);
+        if (left == 0) {
+            standard->Release();
+            delete this;
+        }
+        return left;
+    }
+
+    HRESULT STDMETHODCALLTYPE get_accRole(VARIANT child, VARIANT* result) override {
+        if (!IsSelf(child)) return standard->get_accRole(child, result);
+        if (!result) return E_INVALIDARG;
+        VariantInit(result);
+        result->vt = VT_I4;
+        result->lVal = role;
+        return S_OK;
+    }
+
+    // The rest is the system's.
+    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override {
+        return standard->GetTypeInfoCount(count);
+    }
+    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT index, LCID locale, ITypeInfo** info) override {
+        return standard->GetTypeInfo(index, locale, info);
+    }
+    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID iid, LPOLESTR* names, UINT count, LCID locale,
+                                            DISPID* ids) override {
+        return standard->GetIDsOfNames(iid, names, count, locale, ids);
+    }
+    HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID iid, LCID locale, WORD flags,
+                                     DISPPARAMS* parameters, VARIANT* result, EXCEPINFO* exception,
+                                     UINT* wrong) override {
+        return standard->Invoke(id, iid, locale, flags, parameters, result, exception, wrong);
+    }
+    HRESULT STDMETHODCALLTYPE get_accParent(IDispatch** parent) override {
+        return standard->get_accParent(parent);
+    }
+    HRESULT STDMETHODCALLTYPE get_accChildCount(long* count) override {
+        return standard->get_accChildCount(count);
+    }
+    HRESULT STDMETHODCALLTYPE get_accChild(VARIANT child, IDispatch** result) override {
+        return standard->get_accChild(child, result);
+    }
+    HRESULT STDMETHODCALLTYPE get_accName(VARIANT child, BSTR* name) override {
+        return standard->get_accName(child, name);
+    }
+    HRESULT STDMETHODCALLTYPE get_accValue(VARIANT child, BSTR* value) override {
+        return standard->get_accValue(child, value);
+    }
+    HRESULT STDMETHODCALLTYPE get_accDescription(VARIANT child, BSTR* text) override {
+        return standard->get_accDescription(child, text);
+    }
+    HRESULT STDMETHODCALLTYPE get_accState(VARIANT child, VARIANT* state) override {
+        return standard->get_accState(child, state);
+    }
+    HRESULT STDMETHODCALLTYPE get_accHelp(VARIANT child, BSTR* help) override {
+        return standard->get_accHelp(child, help);
+    }
+    HRESULT STDMETHODCALLTYPE get_accHelpTopic(BSTR* file, VARIANT child, long* topic) override {
+        return standard->get_accHelpTopic(file, child, topic);
+    }
+    HRESULT STDMETHODCALLTYPE get_accKeyboardShortcut(VARIANT child, BSTR* keys) override {
+        return standard->get_accKeyboardShortcut(child, keys);
+    }
+    HRESULT STDMETHODCALLTYPE get_accFocus(VARIANT* child) override {
+        return standard->get_accFocus(child);
+    }
+    HRESULT STDMETHODCALLTYPE get_accSelection(VARIANT* children) override {
+        return standard->get_accSelection(children);
+    }
+    HRESULT STDMETHODCALLTYPE get_accDefaultAction(VARIANT child, BSTR* action) override {
+        return standard->get_accDefaultAction(child, action);
+    }
+    HRESULT STDMETHODCALLTYPE accSelect(long flags, VARIANT child) override {
+        return standard->accSelect(flags, child);
+    }
+    HRESULT STDMETHODCALLTYPE accLocation(long* left, long* top, long* width, long* height,
+                                          VARIANT child) override {
+        return standard->accLocation(left, top, width, height, child);
+    }
+    HRESULT STDMETHODCALLTYPE accNavigate(long direction, VARIANT start, VARIANT* end) override {
+        return standard->accNavigate(direction, start, end);
+    }
+    HRESULT STDMETHODCALLTYPE accHitTest(long left, long top, VARIANT* child) override {
+        return standard->accHitTest(left, top, child);
+    }
+    HRESULT STDMETHODCALLTYPE accDoDefaultAction(VARIANT child) override {
+        return standard->accDoDefaultAction(child);
+    }
+    HRESULT STDMETHODCALLTYPE put_accName(VARIANT child, BSTR name) override {
+        return standard->put_accName(child, name);
+    }
+    HRESULT STDMETHODCALLTYPE put_accValue(VARIANT child, BSTR value) override {
+        return standard->put_accValue(child, value);
+    }
+
+private:
+    ~WithRole() = default;
+
+    IAccessible* standard;
+    long role;
+    LONG references = 1;
+};
+
+// The system's accessibility, loaded when a screen reader first asks: a run
+// that nobody reads, such as a scheduled one, does without it at start.
+struct Oleacc {
+    using CreateStandard = HRESULT(WINAPI*)(HWND, LONG, REFIID, void**);
+    using FromObject = LRESULT(WINAPI*)(REFIID, WPARAM, LPUNKNOWN);
+
+    Oleacc() {
+        HMODULE module = LoadLibraryW(L"oleacc.dll");
+        if (!module) return;
+        createStandard = reinterpret_cast<CreateStandard>(
+            reinterpret_cast<void*>(GetProcAddress(module, "CreateStdAccessibleObject")));
+        fromObject = reinterpret_cast<FromObject>(
+            reinterpret_cast<void*>(GetProcAddress(module, "LresultFromObject")));
+    }
+    bool Loaded() const { return createStandard && fromObject; }
+
+    CreateStandard createStandard = nullptr;
+    FromObject fromObject = nullptr;
+};
+
+LRESULT Answer(HWND window, WPARAM wParam, LONG object, long role) {
+    static const Oleacc oleacc;  // kept for the run: the objects it made may outlive a call
+    if (!oleacc.Loaded()) return 0;
+    IAccessible* standard = nullptr;
+    if (FAILED(oleacc.createStandard(window, object, kIAccessible,
+                                     reinterpret_cast<void**>(&standard))))
+        return 0;
+    auto* answer = new WithRole(standard, role);
+    const LRESULT result = oleacc.fromObject(kIAccessible, wParam, answer);
+    answer->Release();
+    return result > 0 ? result : 0;
+}
+
+long TableRole(const char* name) {
+    const design::AccessibleControl* control = design::AccessibleControlNamed(name);
+    return control ? RoleOf(control->role) : 0;
+}
+
+LRESULT CALLBACK Subclassed(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                            DWORD_PTR name) {
+    if (message == WM_GETOBJECT && static_cast<LONG>(lParam) == static_cast<LONG>(OBJID_CLIENT))
+        if (const LRESULT answer = Answer(window, wParam, OBJID_CLIENT,
+                                          TableRole(reinterpret_cast<const char*>(name))))
+            return answer;
+    return DefSubclassProc(window, message, wParam, lParam);
+}
+
+}  // namespace
+
+long RoleOf(design::AccessibleRole role) {
+    switch (role) {
+        case design::AccessibleRole::Window:
+            return ROLE_SYSTEM_WINDOW;
+        case design::AccessibleRole::Panel:
+            return ROLE_SYSTEM_PANE;
+        case design::AccessibleRole::Separator:
+            return ROLE_SYSTEM_SEPARATOR;
+        case design::AccessibleRole::Label:
+            return ROLE_SYSTEM_STATICTEXT;
+        case design::AccessibleRole::Picture:
+            return ROLE_SYSTEM_GRAPHIC;
+        case design::AccessibleRole::Animation:
+            return ROLE_SYSTEM_ANIMATION;
+        case design::AccessibleRole::Button:
+            return ROLE_SYSTEM_PUSHBUTTON;
+    }
+    return 0;
+}
+
+void GiveTableRole(HWND control, const char* name) {
+    SetWindowSubclass(control, &Subclassed, kSubclassId, reinterpret_cast<DWORD_PTR>(name));
+}
+
+LRESULT AnswerGetObject(HWND window, WPARAM wParam, LPARAM lParam, const char* name) {
+    const long role = TableRole(name);
+    // A window is its frame's object; its client area stays the system's.
+    const LONG object = role == ROLE_SYSTEM_WINDOW ? OBJID_WINDOW : OBJID_CLIENT;
+    if (static_cast<LONG>(lParam) != object) return 0;
+    return Answer(window, wParam, object, role);
+}
+
+}  // namespace msaa
