@@ -1,9 +1,6 @@
 #include "AccessibleRoles.h"
 
-// clang-format off
-#include <commctrl.h>
 #include <oleacc.h>
-// clang-format on
 
 namespace msaa {
 namespace {
@@ -13,8 +10,6 @@ const GUID kIAccessible = {
     0x618736e0, 0x3c3d, 0x11cf, {0x81, 0x0c, 0x00, 0xaa, 0x00, 0x38, 0x9b, 0x71}};
 const GUID kIDispatch = {0x00020400, 0, 0, {0xc0, 0, 0, 0, 0, 0, 0, 0x46}};
 const GUID kIUnknown = {0, 0, 0, {0xc0, 0, 0, 0, 0, 0, 0, 0x46}};
-
-constexpr UINT_PTR kSubclassId = 0x7156;
 
 bool IsSelf(const VARIANT& child) {
     return child.vt == VT_I4 && child.lVal == CHILDID_SELF;
@@ -180,13 +175,29 @@ long TableRole(const char* name) {
     return control ? RoleOf(control->role) : 0;
 }
 
-LRESULT CALLBACK Subclassed(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
-                            DWORD_PTR name) {
+// What a control given a role keeps: its name in the table and the window
+// procedure it had before.
+struct RoleGiven {
+    const char* name;
+    WNDPROC original;
+};
+
+// The control's own procedure, put in front of the system's. Not through
+// SetWindowSubclass: Wine finds a subclass chain with GetProp, a round trip to
+// its server for every message each control gets, which made the program's
+// start about a tenth slower there.
+LRESULT CALLBACK WithTableRole(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto* given = reinterpret_cast<RoleGiven*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (!given) return DefWindowProcW(window, message, wParam, lParam);  // past its last message
+    const WNDPROC original = given->original;
     if (message == WM_GETOBJECT && static_cast<LONG>(lParam) == static_cast<LONG>(OBJID_CLIENT))
-        if (const LRESULT answer = Answer(window, wParam, OBJID_CLIENT,
-                                          TableRole(reinterpret_cast<const char*>(name))))
+        if (const LRESULT answer = Answer(window, wParam, OBJID_CLIENT, TableRole(given->name)))
             return answer;
-    return DefSubclassProc(window, message, wParam, lParam);
+    if (message == WM_NCDESTROY) {
+        SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+        delete given;
+    }
+    return CallWindowProcW(original, window, message, wParam, lParam);
 }
 
 }  // namespace
@@ -212,7 +223,10 @@ long RoleOf(design::AccessibleRole role) {
 }
 
 void GiveTableRole(HWND control, const char* name) {
-    SetWindowSubclass(control, &Subclassed, kSubclassId, reinterpret_cast<DWORD_PTR>(name));
+    auto* given =
+        new RoleGiven{name, reinterpret_cast<WNDPROC>(GetWindowLongPtrW(control, GWLP_WNDPROC))};
+    SetWindowLongPtrW(control, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(given));
+    SetWindowLongPtrW(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&WithTableRole));
 }
 
 LRESULT AnswerGetObject(HWND window, WPARAM wParam, LPARAM lParam, const char* name) {

@@ -14,6 +14,8 @@ namespace msaa {
 long RoleOf(design::AccessibleRole role);
 
 // Has `control`, a system control, answer with the table's role for `name`.
+// It takes the control's GWLP_USERDATA, which system controls leave to the
+// program.
 void GiveTableRole(HWND control, const char* name);
 
 // For a window of the program's own class: its answer to WM_GETOBJECT, with
