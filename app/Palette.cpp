@@ -7,44 +7,44 @@ namespace colours {
 Palette Of(bool highContrast, const Scheme& scheme) {
     namespace skin = design::skin;
     if (!highContrast)
-        return {false,
-                skin::kWindow,
-                skin::kInformationBand,
-                skin::kRule,
-                skin::kPanel,
-                skin::kPanelFrame,
-                skin::kText,
-                design::kStatusRed,
-                skin::kDots,
-                skin::kButton,
-                skin::kButtonFrame,
-                skin::kButtonHover,
-                skin::kButtonHoverFrame,
-                skin::kButtonPressed,
-                skin::kButtonPressedFrame,
-                skin::kSelection,
-                skin::kSelectedText};
+        return {.highContrast = false,
+                .window = skin::kWindow,
+                .informationBand = skin::kInformationBand,
+                .rule = skin::kRule,
+                .panel = skin::kPanel,
+                .panelFrame = skin::kPanelFrame,
+                .text = skin::kText,
+                .statusRed = design::kStatusRed,
+                .dots = skin::kDots,
+                .button = skin::kButton,
+                .buttonFrame = skin::kButtonFrame,
+                .buttonHover = skin::kButtonHover,
+                .buttonHoverFrame = skin::kButtonHoverFrame,
+                .buttonPressed = skin::kButtonPressed,
+                .buttonPressedFrame = skin::kButtonPressedFrame,
+                .selection = skin::kSelection,
+                .selectedText = skin::kSelectedText};
     // Texts, frames and the dots in the scheme's text colour on its window
     // colour; what is pressed or selected in its highlight.
     const design::Colour window = scheme.window;
     const design::Colour text = scheme.text;
-    return {true,
-            window,
-            window,
-            text,
-            window,
-            text,
-            text,
-            contrast::ReadableOn(window, design::kStatusRed, text),
-            text,
-            window,
-            text,
-            window,
-            scheme.highlight,
-            window,
-            scheme.highlight,
-            scheme.highlight,
-            scheme.highlightedText};
+    return {.highContrast = true,
+            .window = window,
+            .informationBand = window,
+            .rule = text,
+            .panel = window,
+            .panelFrame = text,
+            .text = text,
+            .statusRed = contrast::ReadableOn(window, design::kStatusRed, text),
+            .dots = text,
+            .button = window,
+            .buttonFrame = text,
+            .buttonHover = window,
+            .buttonHoverFrame = scheme.highlight,
+            .buttonPressed = window,
+            .buttonPressedFrame = scheme.highlight,
+            .selection = scheme.highlight,
+            .selectedText = scheme.highlightedText};
 }
 
 }  // namespace colours

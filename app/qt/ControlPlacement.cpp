@@ -6,6 +6,7 @@
 
 #include "ActivityIndicator.h"
 #include "Main.h"
+#include "TextMeasure.h"
 
 namespace {
 
@@ -20,9 +21,9 @@ void TForm1::placeControls() {
     // A caption is as wide as a label takes it to be on one line.
     const QFontMetrics metrics(font());
     placed = layout::LayOut([&metrics](std::u16string_view caption) {
-        const QString text =
-            QString::fromUtf16(caption.data(), static_cast<qsizetype>(caption.size()));
-        return metrics.boundingRect(QRect(0, 0, 2000, 2000), Qt::AlignLeft | Qt::AlignVCenter, text)
+        return metrics
+            .boundingRect(QRect(0, 0, 2000, 2000), Qt::AlignLeft | Qt::AlignVCenter,
+                          text_measure::ToQString(caption))
             .width();
     });
     const layout::Rect window{0, 0, design::kClientSize.width, design::kClientSize.height};
