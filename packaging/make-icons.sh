@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Makes the program's desktop icons from the window's logo, app/skin/Image2.png
+# Makes the program's desktop icons from the window's logo, app/pictures/Image2.png
 # (50 x 58, transparent): square hicolor icons, the logo trimmed, centred and
 # padded onto a transparent canvas. Run once when the logo changes; the icons
 # are committed under packaging/icons, so the build needs no ImageMagick.
@@ -10,7 +10,7 @@ cd "$(dirname "$0")/.."
 source scripts/packages.sh
 scripts/deps.sh imagemagick
 
-logo=app/skin/Image2.png
+logo=app/pictures/Image2.png
 for size in 16 22 24 32 48 64; do
     margin=$((size / 16))
     inner=$((size - 2 * margin))

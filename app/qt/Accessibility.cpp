@@ -4,11 +4,11 @@
 #include <QFrame>
 #include <QLabel>
 
-#include "AccessibleControls.h"
 #include "ActivityIndicator.h"
 #include "FixedValueLabel.h"
 #include "Main.h"
 #include "StatusLabel.h"
+#include "form/AccessibleControls.h"
 
 namespace {
 

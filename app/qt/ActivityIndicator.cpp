@@ -3,8 +3,8 @@
 #include <QPainter>
 #include <QTimerEvent>
 
-#include "ActivityMotion.h"
-#include "FormDesign.h"
+#include "form/ActivityMotion.h"
+#include "form/FormDesign.h"
 
 ActivityIndicator::ActivityIndicator(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_NoSystemBackground);

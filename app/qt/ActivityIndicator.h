@@ -4,7 +4,7 @@
 #include <QElapsedTimer>
 #include <QWidget>
 
-#include "FormDesign.h"
+#include "form/FormDesign.h"
 
 // A row of dots that travel across the control from left to right while it is
 // active, to show that the send cycle is still working. Draws no background.

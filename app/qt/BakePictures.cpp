@@ -13,7 +13,7 @@
 #include <fstream>
 #include <vector>
 
-#include "FormDesign.h"
+#include "form/FormDesign.h"
 
 namespace {
 

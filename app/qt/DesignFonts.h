@@ -2,7 +2,7 @@
 
 #include <QFont>
 
-#include "FormDesign.h"
+#include "form/FormDesign.h"
 
 // The design's fonts as this system can draw them.
 QFont DesignFont(const design::Font& designed);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Palette.h"
+#include "form/Palette.h"
 
 // The shared palette for the desktop's colour scheme now: the skin's own,
 // unless the desktop's theme is a high-contrast one (XSETTINGS' Net/ThemeName),

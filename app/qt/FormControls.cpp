@@ -1,4 +1,4 @@
-#include "FormControls.h"
+#include "form/FormControls.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -9,10 +9,10 @@
 #include "ActivityIndicator.h"
 #include "CloseSignals.h"
 #include "FixedValueLabel.h"
-#include "FormDesign.h"
 #include "Main.h"
 #include "StatusLabel.h"
 #include "TextMeasure.h"
+#include "form/FormDesign.h"
 
 void FormControls::SetStatusText(const std::u16string& text) {
     form.lblStatus->setText(text_measure::ToQString(text));

@@ -10,22 +10,22 @@
 #include <QWindow>
 
 #include "Accessibility.h"
-#include "AccessibleControls.h"
 #include "ActiveWindow.h"
 #include "ActivityIndicator.h"
 #include "DesignFonts.h"
 #include "DesktopScheme.h"
 #include "FixedValueLabel.h"
-#include "FormControls.h"
-#include "FormDesign.h"
 #include "FrameExtents.h"
 #include "FrameHints.h"
 #include "NativePlacement.h"
 #include "Skin.h"
 #include "SkinPictures.h"
 #include "StatusLabel.h"
-#include "UiThreadView.h"
 #include "WindowKeyEvents.h"
+#include "form/AccessibleControls.h"
+#include "form/FormControls.h"
+#include "form/FormDesign.h"
+#include "form/UiThreadView.h"
 
 namespace {
 

@@ -7,12 +7,12 @@
 #include <memory>
 
 #include "FixedValueLabel.h"
-#include "FormLayout.h"
-#include "FormLife.h"
-#include "Palette.h"
 #include "StatusLabel.h"
-#include "ValueLabels.h"
 #include "WindowView.h"
+#include "form/FormLayout.h"
+#include "form/FormLife.h"
+#include "form/Palette.h"
+#include "form/ValueLabels.h"
 
 class QFrame;
 class QLabel;

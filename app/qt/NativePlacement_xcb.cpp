@@ -6,9 +6,9 @@
 #include <memory>
 #include <optional>
 
-#include "FormLayout.h"
 #include "NativePlacement.h"
 #include "X11Connection.h"
+#include "form/FormLayout.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "ExitStatus.h"
-#include "StartFailure.h"
+#include "form/ExitStatus.h"
+#include "form/StartFailure.h"
 
 namespace quiet_messages {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <QStringList>
 
-#include "FormDesign.h"
+#include "form/FormDesign.h"
 
 namespace {
 

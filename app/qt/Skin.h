@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "Palette.h"
+#include "form/Palette.h"
 
 // The skin "TheBezier" as a Qt style sheet, drawn in the shared palette's
 // colours: the backgrounds and frames, and the texts drawn on them in the

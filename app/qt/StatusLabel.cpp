@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "PlainToolTip.h"
-#include "StatusText.h"
 #include "TextMeasure.h"
+#include "form/StatusText.h"
 
 namespace {
 

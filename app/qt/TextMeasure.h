@@ -3,7 +3,7 @@
 #include <QFont>
 #include <QString>
 
-#include "TextFitting.h"
+#include "form/TextFitting.h"
 
 // How Qt draws a text on one line, for the shared fitting: the width it
 // takes, with the glyphs shaped as Qt shapes them (and, unlike QFontMetrics,

@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <thread>
 
-#include "ExitStatus.h"
-#include "UiThreadView.h"
+#include "form/ExitStatus.h"
+#include "form/UiThreadView.h"
 
 namespace waiting_exit {
 namespace {

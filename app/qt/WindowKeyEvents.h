@@ -1,6 +1,6 @@
 #pragma once
 
-#include "WindowKeys.h"
+#include "form/WindowKeys.h"
 
 class QKeyEvent;
 

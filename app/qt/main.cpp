@@ -6,12 +6,12 @@
 
 #include "CloseSignals.h"
 #include "DisplayConnection.h"
-#include "ExitStatus.h"
 #include "PlatformChoice.h"
 #include "QuietMessages.h"
 #include "SingleRun.h"
-#include "UiThreadView.h"
 #include "WaitingExit.h"
+#include "form/ExitStatus.h"
+#include "form/UiThreadView.h"
 
 // Runs one send cycle in its window and ends when the window closes. The exit
 // status says what happened to the receipts (ExitStatus.h): 0 when they were

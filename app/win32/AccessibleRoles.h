@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "AccessibleControls.h"
+#include "form/AccessibleControls.h"
 
 // What a screen reader meets through MSAA: each control with the role the
 // shared table gives it (AccessibleControls.h), in place of the role the

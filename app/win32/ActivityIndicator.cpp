@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "AccessibleRoles.h"
-#include "ActivityMotion.h"
-#include "FormDesign.h"
 #include "GdiObjects.h"
 #include "WindowClass.h"
+#include "form/ActivityMotion.h"
+#include "form/FormDesign.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "FormDesign.h"
+#include "form/FormDesign.h"
 
 // ActivityIndicator1: a row of dots moving across a child window while the
 // send cycle works, drawn with GDI into a memory bitmap and copied at once,

@@ -2,9 +2,9 @@
 
 #include <windows.h>
 
-#include "FormLayout.h"
 #include "GdiObjects.h"
-#include "Palette.h"
+#include "form/FormLayout.h"
+#include "form/Palette.h"
 
 // The window draws its bands itself, in the palette's colours: brushes made
 // once for each palette, not in every paint.

@@ -2,8 +2,8 @@
 
 #include <windows.h>
 
-#include "FormDesign.h"
-#include "Palette.h"
+#include "form/FormDesign.h"
+#include "form/Palette.h"
 
 // The Windows colour scheme as the shared palette takes it (Palette.h): whether
 // the user has turned on a high-contrast scheme, and the scheme's colours.

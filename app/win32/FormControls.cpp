@@ -1,8 +1,8 @@
-#include "FormControls.h"
+#include "form/FormControls.h"
 
-#include "FormDesign.h"
 #include "Main.h"
 #include "TaskbarFlash.h"
+#include "form/FormDesign.h"
 
 void FormControls::SetStatusText(const std::u16string& text) {
     form.SetLabelText(form.lblStatus, text);

@@ -4,9 +4,9 @@
 
 #include <string_view>
 
-#include "FormDesign.h"
 #include "GdiObjects.h"
-#include "TextFitting.h"
+#include "form/FormDesign.h"
+#include "form/TextFitting.h"
 
 // Texts on GDI: the design's UTF-16 strings as the system's wide strings, its
 // fonts made as GDI fonts, and texts measured as GDI draws them.

@@ -2,7 +2,7 @@
 
 #include "ColourScheme.h"
 #include "GdiText.h"
-#include "StatusText.h"
+#include "form/StatusText.h"
 
 namespace label_drawing {
 namespace {

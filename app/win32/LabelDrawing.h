@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "FormDesign.h"
-#include "TextFitting.h"
+#include "form/FormDesign.h"
+#include "form/TextFitting.h"
 
 // The window's labels draw their texts themselves, as the shared fitting has
 // them shown: a value on one line, right-aligned, losing its beginning to "…"

@@ -9,16 +9,16 @@
 #include "AccessibleRoles.h"
 #include "Clipboard.h"
 #include "ColourScheme.h"
-#include "DisplayText.h"
-#include "FormControls.h"
-#include "FormDesign.h"
 #include "GdiText.h"
 #include "LabelDrawing.h"
 #include "Resources.h"
-#include "UiThreadView.h"
 #include "WindowClass.h"
 #include "WindowKeyCommands.h"
-#include "WindowKeys.h"
+#include "form/DisplayText.h"
+#include "form/FormControls.h"
+#include "form/FormDesign.h"
+#include "form/UiThreadView.h"
+#include "form/WindowKeys.h"
 
 namespace {
 

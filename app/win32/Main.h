@@ -9,17 +9,17 @@
 #include "ActivityIndicator.h"
 #include "BandPainting.h"
 #include "ColourScheme.h"
-#include "FormLayout.h"
-#include "FormLife.h"
 #include "GdiObjects.h"
-#include "Palette.h"
 #include "Pictures.h"
 #include "PoolTask.h"
 #include "SessionEnd.h"
-#include "TextFitting.h"
 #include "Tooltips.h"
-#include "ValueLabels.h"
 #include "WindowView.h"
+#include "form/FormLayout.h"
+#include "form/FormLife.h"
+#include "form/Palette.h"
+#include "form/TextFitting.h"
+#include "form/ValueLabels.h"
 
 class FormControls;
 

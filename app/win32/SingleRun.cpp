@@ -1,7 +1,7 @@
 #include "SingleRun.h"
 
-#include "FormDesign.h"
 #include "Main.h"
+#include "form/FormDesign.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <commctrl.h>
 
-#include "FormDesign.h"
+#include "form/FormDesign.h"
 
 namespace {
 

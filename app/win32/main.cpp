@@ -7,10 +7,10 @@
 #include <memory>
 #include <string>
 
-#include "ExitStatus.h"
 #include "SingleRun.h"
-#include "StartFailure.h"
-#include "UiThreadView.h"
+#include "form/ExitStatus.h"
+#include "form/StartFailure.h"
+#include "form/UiThreadView.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "UiThreadView.h"
 #include "WindowView.h"
+#include "form/UiThreadView.h"
 
 namespace {
 

@@ -18,12 +18,12 @@
 #include <cstring>
 #include <memory>
 
-#include "ColourContrast.h"
-#include "FormDesign.h"
 #include "Main.h"
 #include "WindowTestSupport.h"
 #include "X11Session.h"
 #include "XSettingsProperty.h"
+#include "form/ColourContrast.h"
+#include "form/FormDesign.h"
 
 namespace {
 

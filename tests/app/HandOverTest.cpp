@@ -7,8 +7,8 @@
 #include <thread>
 
 #include "Main.h"
-#include "UiThreadView.h"
 #include "WindowTestSupport.h"
+#include "form/UiThreadView.h"
 
 namespace {
 

@@ -8,11 +8,11 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "DisplayText.h"
 #include "FailedWindow.h"
-#include "FormDesign.h"
 #include "Main.h"
-#include "UiThreadView.h"
+#include "form/DisplayText.h"
+#include "form/FormDesign.h"
+#include "form/UiThreadView.h"
 
 namespace {
 

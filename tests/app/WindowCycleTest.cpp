@@ -16,8 +16,8 @@
 #include "CallLogReader.h"
 #include "Main.h"
 #include "ScenarioOutcomes.h"
-#include "UiThreadView.h"
 #include "WindowTestSupport.h"
+#include "form/UiThreadView.h"
 
 namespace {
 

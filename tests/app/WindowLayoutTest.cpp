@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "ActivityIndicator.h"
-#include "FormDesign.h"
 #include "Main.h"
 #include "SendCycle.h"
 #include "WindowTestSupport.h"
+#include "form/FormDesign.h"
 
 namespace {
 

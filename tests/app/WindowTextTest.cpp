@@ -19,13 +19,13 @@
 #include <map>
 
 #include "ActivityIndicator.h"
-#include "DisplayText.h"
 #include "FailedWindow.h"
 #include "Main.h"
 #include "PlainToolTip.h"
 #include "TextMeasure.h"
-#include "UiThreadView.h"
 #include "WindowTestSupport.h"
+#include "form/DisplayText.h"
+#include "form/UiThreadView.h"
 
 // Rectangles printed readably in failures.
 inline void PrintTo(const QRect& r, std::ostream* out) {

@@ -1,7 +1,7 @@
 // What a screen reader meets in every window.
 #include <gtest/gtest.h>
 
-#include "AccessibleControls.h"
+#include "form/AccessibleControls.h"
 
 namespace {
 

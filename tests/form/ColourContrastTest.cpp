@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "ColourContrast.h"
-#include "FormDesign.h"
+#include "form/ColourContrast.h"
+#include "form/FormDesign.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "FormLayout.h"
+#include "form/FormLayout.h"
 
 namespace {
 

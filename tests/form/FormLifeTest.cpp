@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "ExitStatus.h"
-#include "FormDesign.h"
-#include "FormLife.h"
+#include "form/ExitStatus.h"
+#include "form/FormDesign.h"
+#include "form/FormLife.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 // stays readable.
 #include <gtest/gtest.h>
 
-#include "ColourContrast.h"
-#include "Palette.h"
+#include "form/ColourContrast.h"
+#include "form/Palette.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "StartFailure.h"
+#include "form/StartFailure.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // The status text as every window lays it out in its band.
 #include <gtest/gtest.h>
 
-#include "FormDesign.h"
-#include "StatusText.h"
+#include "form/FormDesign.h"
+#include "form/StatusText.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "TextFitting.h"
+#include "form/TextFitting.h"
 
 namespace {
 

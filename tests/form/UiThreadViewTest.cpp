@@ -3,8 +3,8 @@
 #include <thread>
 #include <vector>
 
-#include "DisplayText.h"
-#include "UiThreadView.h"
+#include "form/DisplayText.h"
+#include "form/UiThreadView.h"
 
 namespace {
 

@@ -11,13 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "ColourContrast.h"
-#include "FormDesign.h"
 #include "GdiObjects.h"
 #include "Main.h"
 #include "StandInControl.h"
-#include "UiThreadView.h"
 #include "WindowTestSupport.h"
+#include "form/ColourContrast.h"
+#include "form/FormDesign.h"
+#include "form/UiThreadView.h"
 
 namespace {
 

@@ -6,13 +6,13 @@
 #include <memory>
 #include <string>
 
-#include "FormDesign.h"
 #include "Main.h"
 #include "ScenarioOutcomes.h"
 #include "SingleRun.h"
 #include "StandInControl.h"
-#include "UiThreadView.h"
 #include "WindowTestSupport.h"
+#include "form/FormDesign.h"
+#include "form/UiThreadView.h"
 
 namespace {
 

@@ -12,15 +12,15 @@
 #include <memory>
 #include <string>
 
-#include "AccessibleControls.h"
 #include "AccessibleRoles.h"
-#include "DisplayText.h"
-#include "FormDesign.h"
 #include "Main.h"
 #include "Resources.h"
 #include "StandInControl.h"
-#include "UiThreadView.h"
 #include "WindowTestSupport.h"
+#include "form/AccessibleControls.h"
+#include "form/DisplayText.h"
+#include "form/FormDesign.h"
+#include "form/UiThreadView.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <ostream>
 #include <string>
 
-#include "FormLayout.h"
+#include "form/FormLayout.h"
 
 // Runs the messages of this thread, as the program's loop does, until `done`
 // holds or `limitMs` passed. A quit message posted by a window that closed is

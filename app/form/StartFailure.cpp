@@ -1,4 +1,4 @@
-#include "StartFailure.h"
+#include "form/StartFailure.h"
 
 namespace start_failure {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FormDesign.h"
+#include "form/FormDesign.h"
 
 // The colours every window draws with. Normally the skin's own: light
 // backgrounds with the skin's dark text, whatever the desktop's colour

@@ -1,6 +1,6 @@
-#include "Palette.h"
+#include "form/Palette.h"
 
-#include "ColourContrast.h"
+#include "form/ColourContrast.h"
 
 namespace colours {
 

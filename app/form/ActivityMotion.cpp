@@ -1,4 +1,4 @@
-#include "ActivityMotion.h"
+#include "form/ActivityMotion.h"
 
 namespace activity {
 namespace {

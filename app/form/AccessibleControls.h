@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "FormDesign.h"
+#include "form/FormDesign.h"
 
 // What a screen reader meets in the window, the same in every toolkit's
 // window: each control by its name, with its role and the name it is read by.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FormLife.h"
+#include "form/FormLife.h"
 
 class TForm1;
 

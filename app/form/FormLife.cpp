@@ -1,11 +1,11 @@
-#include "FormLife.h"
+#include "form/FormLife.h"
 
 #include <utility>
 
-#include "Attention.h"
-#include "ExitStatus.h"
-#include "FormDesign.h"
 #include "SendCycle.h"
+#include "form/Attention.h"
+#include "form/ExitStatus.h"
+#include "form/FormDesign.h"
 
 namespace app {
 

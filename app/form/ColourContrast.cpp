@@ -1,4 +1,4 @@
-#include "ColourContrast.h"
+#include "form/ColourContrast.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,8 +3,8 @@
 #include <functional>
 #include <memory>
 
-#include "UiThreadView.h"
 #include "WindowView.h"
+#include "form/UiThreadView.h"
 
 namespace app {
 

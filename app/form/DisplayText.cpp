@@ -1,4 +1,4 @@
-#include "DisplayText.h"
+#include "form/DisplayText.h"
 
 namespace display {
 

@@ -1,9 +1,9 @@
-#include "UiThreadView.h"
+#include "form/UiThreadView.h"
 
 #include <memory>
 #include <utility>
 
-#include "DisplayText.h"
+#include "form/DisplayText.h"
 
 namespace app {
 namespace {

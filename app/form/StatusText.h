@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "TextFitting.h"
+#include "form/TextFitting.h"
 
 // The status text as its label shows it, in every window: wrapped within the
 // label's side margins, as many lines as the label's height holds (at least

@@ -1,4 +1,4 @@
-#include "TextFitting.h"
+#include "form/TextFitting.h"
 
 #include <algorithm>
 

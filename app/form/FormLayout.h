@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "FormDesign.h"
-#include "TextFitting.h"
+#include "form/FormDesign.h"
+#include "form/TextFitting.h"
 
 // Where every control of the window sits, in client coordinates, worked out
 // from the design the way the layout control arranges it. Every window places

@@ -1,9 +1,9 @@
-#include "StatusText.h"
+#include "form/StatusText.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "FormDesign.h"
+#include "form/FormDesign.h"
 
 namespace status_text {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FormDesign.h"
+#include "form/FormDesign.h"
 
 // Whether a text stays readable on what is drawn behind it, as the web's
 // accessibility guidelines reckon it (WCAG 2): the ratio of the two colours'

@@ -3,8 +3,8 @@
 #include <array>
 #include <cstdint>
 
-#include "PictureSizes.h"
 #include "WindowView.h"
+#include "form/PictureSizes.h"
 
 // The design of the program's one window, stated once for every toolkit that
 // draws it: names, captions, texts, sizes in pixels at 96 pixels per inch,
