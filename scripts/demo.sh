@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the program and runs it once against the stand-in PosAPI library.
 # Usage: scripts/demo.sh [scenario]   (default: healthy, a terminal whose
-# upload succeeds after about 1.5 s; see the README for the others).
+# upload succeeds after about 1.5 s; docs/testing.md lists the others).
 # Without a display it runs on Qt's offscreen platform, where nobody can close
 # a window that waits after a failed cycle: there the run is given 30 s.
 set -euo pipefail

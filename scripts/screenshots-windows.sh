@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Takes the README's screenshots of the Windows window under Wine, framed as
+# Takes the screenshots of the Windows window in docs/ under Wine, framed as
 # Windows frames it: docs/windows-window-sending.png while it sends,
 # docs/windows-window-failed.png after a failed upload. Wine's virtual desktop
 # (explorer /desktop) draws Windows' own frame, on a private Xvfb display.

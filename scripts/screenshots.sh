@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Takes the README's screenshots of the window, framed by a window manager:
+# Takes the screenshots of the window in docs/, framed by a window manager:
 # docs/window-sending.png while it sends, docs/window-failed.png after a failed
 # cycle, docs/window-long-message.png after an upload refused with a message
 # longer than the status band holds, and docs/window-failed-dark.png after a

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The timer and the service, run by a systemd user manager of the test's own as
 # in a cashier's session, every 6 seconds instead of every hour and with a
-# 3-second limit instead of 55 minutes (a drop-in for each, as the README
-# shows):
+# 3-second limit instead of 55 minutes (a drop-in for each, as
+# docs/scheduling.md shows):
 #  - without a display a run is skipped, not failed;
 #  - a failed window's run ends at the limit (SIGTERM, status 1) and the next
 #    run starts within the next interval;
@@ -11,7 +11,7 @@
 #    one run as soon as it has ended;
 #  - a run that finds another in progress ends with 2, which status shows, and
 #    the service is not failed;
-#  - the timer switched off, and its stamp cleared, as the README says;
+#  - the timer switched off, and its stamp cleared, as docs/setup-linux.md says;
 #  - the autostart entry's run at log-in only while the timer is enabled.
 # Where PID 1 is no systemd, a user manager refuses to start, and one that
 # starts anyway takes over every process of the cgroup it finds itself in. So
@@ -89,7 +89,7 @@ for hierarchy in "${hierarchies[@]}"; do
 "
 done
 
-# The files as the package and the README lay them out: the units where
+# The files as the package and docs/scheduling.md lay them out: the units where
 # systemd looks for a package's user units (here a folder in their place),
 # and the user's own drop-ins in a home of the test's own.
 home=$work/home
@@ -262,5 +262,5 @@ log_in
 within 10 has_lines "$work/starts" $((runs + 1)) || fail "the autostart entry started no run with the timer enabled"
 user disable tolvex-send-data.timer >/dev/null 2>&1
 
-[ "$failures" -eq 0 ] && echo "the timer and the service run as the README says"
+[ "$failures" -eq 0 ] && echo "the timer and the service run as docs/scheduling.md says"
 exit "$failures"

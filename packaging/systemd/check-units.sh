@@ -14,7 +14,7 @@ trap 'rm -rf "$work"' EXIT
 export XDG_RUNTIME_DIR="$work/run"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 
-# The units as the README copies them. A user manager looks for a command
+# The units as the package installs them. A user manager looks for a command
 # given by name in /usr/local/bin and /usr/bin, where the built program is not:
 # verify finds it by its path.
 mkdir -p "$work/units" "$work/man/man1"

@@ -3,7 +3,7 @@
 # does, and checks what a technician gets: the program, README.txt and the
 # task definition. Both copies of the definition (the zip's, UTF-16, and the
 # repository's, UTF-8) must follow the Task Scheduler's schema strictly and
-# hold the same task; README.txt and the README must say what the definition
+# hold the same task; README.txt and the docs/ pages must say what the definition
 # sets. With the cashier's account written in, as README.txt says, Wine's
 # schtasks imports each copy with the line README.txt gives. Wine keeps only
 # part of a task (its settings; not its triggers, its principal or its
@@ -40,9 +40,9 @@ python3 "$source/tests/win32/check-task-definition.py" "$xml" "$repository_xml" 
     fail "the task definitions break the schema or differ (above)"
 
 # The line README.txt tells the technician to type, also in the definition's
-# own comment and in the README.
+# own comment and in the Windows setup's page.
 import='schtasks /Create /XML "C:\PosAPI\tolvex-send-data-task.xml" /TN "Tolvex Send Data"'
-for text in "$readme" "$repository_xml" "$source/README.md"; do
+for text in "$readme" "$repository_xml" "$source/docs/setup-windows.md"; do
     grep -qF "$import" "$text" || fail "$(basename "$text") does not give the import line: $import"
 done
 for exit_status in 0x0 0x1 0x2 0x41301 0x41303 0x41306 0x80070002 0x8007010B 0xC0000135 0xC000007B; do
@@ -75,7 +75,8 @@ EOF
 limit=$(printf '%s\n' "$definition" | sed -n 's|.*<ExecutionTimeLimit>PT\([0-9]*\)M</ExecutionTimeLimit>.*|\1|p')
 [ -n "$limit" ] || fail "the definition sets no time limit in minutes"
 grep -qF "after $limit minutes" "$readme" || fail "README.txt does not give the time limit, $limit minutes"
-grep -qF "$limit minutes" "$source/README.md" || fail "the README does not give the time limit, $limit minutes"
+grep -qF "$limit minutes" "$source/docs/scheduling.md" ||
+    fail "docs/scheduling.md does not give the time limit, $limit minutes"
 grep -qF "two minutes after the cashier logs on" "$readme" ||
     fail "README.txt does not give the delay at log-on, PT2M"
 
