@@ -148,6 +148,21 @@ dpkg_root --purge tolvex-send-data
     fail "purging left deb-systemd-helper's notes: $(find "$units_root/var/lib/systemd" -type f)"
 echo "The units install disabled, enable for every user and for one, and go with a purge"
 
+# Installed by hand for one user, with no rights beyond theirs: the units where
+# that user's manager reads them, the autostart entry in the user's own
+# autostart folder, and the program named by its path under the prefix.
+user_home="$scratch/user"
+mkdir -p "$user_home"
+env -u XDG_CONFIG_HOME HOME="$user_home" cmake --install "$build" --prefix "$user_home/.local" \
+    >"$scratch/install.log" 2>&1 || { cat "$scratch/install.log"; fail "cmake --install --prefix ~/.local failed"; }
+user_units="$user_home/.local/share/systemd/user"
+[ "$(sed -n 's/^ExecStart=.* //p' "$user_units/tolvex-send-data.service")" = "$user_home/.local/bin/tolvex-send-data" ] ||
+    fail "the service installed under ~/.local does not start ~/.local/bin/tolvex-send-data"
+[ -f "$user_units/tolvex-send-data.timer" ] || fail "no timer in ~/.local/share/systemd/user"
+[ -f "$user_home/.config/autostart/tolvex-send-data-autostart.desktop" ] ||
+    fail "the autostart entry is not in ~/.config/autostart"
+echo "cmake --install --prefix ~/.local puts the schedule where the user's manager and desktop read it"
+
 # lintian as the distribution runs it; its warnings are shown, errors fail.
 lintian --fail-on error "$deb" || fail "lintian reports errors"
 echo "lintian reports no errors"

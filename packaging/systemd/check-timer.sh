@@ -4,11 +4,11 @@
 # 3-second limit instead of 55 minutes (a drop-in for each, as
 # docs/scheduling.md shows):
 #  - without a display a run is skipped, not failed;
-#  - a failed window's run ends at the limit (SIGTERM, status 1) and the next
-#    run starts within the next interval;
+#  - a failed window's run ends at the limit (SIGTERM, status 1, the unit
+#    failed) and the next run starts within the next interval;
 #  - an upload in progress at the limit (the stand-in's slow-upload, 8 s) is
-#    waited for and ends with status 0, and the interval missed meanwhile makes
-#    one run as soon as it has ended;
+#    waited for and ends with status 0, the unit not failed, and the interval
+#    missed meanwhile makes one run as soon as it has ended;
 #  - a run that finds another in progress ends with 2, which status shows, and
 #    the service is not failed;
 #  - the timer switched off, and its stamp cleared, as docs/setup-linux.md says;
@@ -109,13 +109,17 @@ mkdir "$units/tolvex-send-data.timer.d" "$units/tolvex-send-data.service.d"
 # Another schedule: the empty OnCalendar= clears the hourly one.
 printf '[Timer]\nOnCalendar=\nOnCalendar=*:*:0/%s\nAccuracySec=1s\nRandomizedDelaySec=0\n' \
     "$interval" >"$units/tolvex-send-data.timer.d/interval.conf"
-# The built program against the stand-in; the limit in seconds; each run's
-# start and end written down, with how it ended.
+# The service's own command, with the built program against the stand-in and
+# the limit in seconds; each run's start and end written down, with how it
+# ended.
+command=$(sed -n 's/^ExecStart=//p' "$packaged/tolvex-send-data.service")
+test_command=$(sed "s| 55m | ${limit}s |; s| /usr/bin/tolvex-send-data\$| $program|" <<<"$command")
+[ "$test_command" != "$command" ] && [ "${test_command% *}" != "${command% *}" ] ||
+    fail "the service's command is not 'timeout ... 55m /usr/bin/tolvex-send-data': $command"
 cat >"$units/tolvex-send-data.service.d/test.conf" <<EOF
 [Service]
 ExecStart=
-ExecStart=$program
-TimeoutStartSec=$limit
+ExecStart=$test_command
 ExecStartPre=/bin/sh -c 'date +%%s.%%N >>$work/starts'
 ExecStopPost=/bin/sh -c 'echo "\$\$SERVICE_RESULT \$\$EXIT_CODE \$\$EXIT_STATUS \$\$(date +%%s.%%N)" >>$work/ends'
 EOF
@@ -182,8 +186,9 @@ user set-environment DISPLAY="$display" POSAPI_STANDIN=upload-refused POSAPI_STA
 if within $((2 * interval + 2)) has_lines "$work/starts" 1 && within 10 window_shown; then
     within $((limit + 5)) has_lines "$work/ends" 1 || fail "the failed run did not end at the limit"
     read -r result code status ended <<<"$(line "$work/ends" 1)"
-    [ "$result $code $status" = "timeout exited 1" ] ||
-        fail "the failed run ended as '$result $code $status', not 'timeout exited 1'"
+    [ "$result $code $status" = "exit-code exited 1" ] ||
+        fail "the failed run ended as '$result $code $status', not 'exit-code exited 1'"
+    within 3 user is-failed --quiet tolvex-send-data.service || fail "the failed run did not mark the unit failed"
     lasted=$(seconds_between "$(line "$work/starts" 1)" "$ended")
     at_most "$limit" "$lasted" && at_most "$lasted" $((limit + 3)) || fail "the failed run lasted ${lasted}s, not ${limit}s"
     within 5 window_gone || fail "the failed window is still there"
@@ -207,8 +212,8 @@ if within $((2 * interval + 2)) logged "$work/upload.log" "sendData start"; then
     user set-environment POSAPI_STANDIN=instant # the next run sends at once
     within $((upload + limit + 5)) has_lines "$work/ends" 1 || fail "the uploading run did not end"
     read -r result code status ended <<<"$(line "$work/ends" 1)"
-    [ "$result $code $status" = "timeout exited 0" ] ||
-        fail "the uploading run ended as '$result $code $status', not 'timeout exited 0'"
+    [ "$result $code $status" = "success exited 0" ] ||
+        fail "the uploading run ended as '$result $code $status', not 'success exited 0'"
     lasted=$(seconds_between "$(line "$work/starts" 1)" "$ended")
     at_most "$upload" "$lasted" || fail "the uploading run ended after ${lasted}s, before its ${upload}s upload returned"
     logged "$work/upload.log" "sendData return" || fail "the upload did not return"

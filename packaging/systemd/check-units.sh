@@ -14,14 +14,13 @@ trap 'rm -rf "$work"' EXIT
 export XDG_RUNTIME_DIR="$work/run"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 
-# The units as the package installs them. A user manager looks for a command
-# given by name in /usr/local/bin and /usr/bin, where the built program is not:
-# verify finds it by its path.
+# The units as the package installs them, with the built program in place of
+# the installed one, which the service names by its full path.
 mkdir -p "$work/units" "$work/man/man1"
-sed "s|^ExecStart=tolvex-send-data\$|ExecStart=$program|" "$here/tolvex-send-data.service" \
+sed "s|^\(ExecStart=.*\) /usr/bin/tolvex-send-data\$|\1 $program|" "$here/tolvex-send-data.service" \
     >"$work/units/tolvex-send-data.service"
-grep -q "^ExecStart=$program\$" "$work/units/tolvex-send-data.service" ||
-    fail "the service does not start tolvex-send-data by name"
+grep -q "^ExecStart=/.* $program\$" "$work/units/tolvex-send-data.service" ||
+    fail "the service does not start /usr/bin/tolvex-send-data by an absolute path"
 cp "$here/tolvex-send-data.timer" "$work/units/"
 cp "$manual" "$work/man/man1/tolvex-send-data.1"
 
@@ -31,18 +30,23 @@ if ! MANPATH="$work/man" systemd-analyze --user verify \
     fail "systemd-analyze --user verify: $(cat "$work/verify.out")"
 fi
 
-# A run that outlasts its limit gives way before the timer's next run is due,
-# and the SIGTERM that ends it is never followed by SIGKILL.
+# A run that outlasts its limit (timeout's, which ends it with the program's
+# own status) gives way before the timer's next run is due, and the SIGTERM
+# that ends it is never followed by SIGKILL, from timeout or from systemd.
 setting() { sed -n "s/^$1=//p" "$here/$2" | tail -n 1; }
-limit=$(systemd-analyze timespan "$(setting TimeoutStartSec tolvex-send-data.service)" 2>/dev/null |
-    sed -n 's/^ *μs: //p')
+read -r timeout preserve duration _ <<<"$(setting ExecStart tolvex-send-data.service)"
+[ "$timeout $preserve" = "/usr/bin/timeout --preserve-status" ] ||
+    fail "the service's limit is not timeout --preserve-status, which keeps the program's status"
+limit=$(systemd-analyze timespan "$duration" 2>/dev/null | sed -n 's/^ *μs: //p')
 elapses=$(systemd-analyze calendar --iterations=2 "$(setting OnCalendar tolvex-send-data.timer)" |
     sed -n 's/^ *\(Next elapse\|Iter. #2\): //p')
 period=$((($(date -d "$(sed -n 2p <<<"$elapses")" +%s) - $(date -d "$(sed -n 1p <<<"$elapses")" +%s)) * 1000000))
 [ -n "$limit" ] && [ "$limit" -gt 0 ] && [ "$limit" -lt "$period" ] ||
     fail "TimeoutStartSec= (${limit:-none} µs) is not under the timer's period ($period µs)"
-[ "$(setting TimeoutStopSec tolvex-send-data.service)" = infinity ] ||
-    fail "TimeoutStopSec= is not infinity: SIGKILL could cut an upload"
+for timeout in TimeoutStartSec TimeoutStopSec; do
+    [ "$(setting $timeout tolvex-send-data.service)" = infinity ] ||
+        fail "$timeout= is not infinity: systemd could fail a run that sent, or SIGKILL an upload"
+done
 
 # The service's conditions as a user manager evaluates them against its own
 # environment: skipped without a display of either kind.
