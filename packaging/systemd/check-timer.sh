@@ -53,8 +53,8 @@ esac
 
 work=$(mktemp -d)
 subtrees=()
-cleanup() {
-    # Everything that ran in the subtrees ends with them, then they go.
+# Ends everything that runs in the subtrees.
+end_subtrees() {
     for _ in $(seq 50); do
         local left=0
         for subtree in "${subtrees[@]}"; do
@@ -63,9 +63,13 @@ cleanup() {
                 left=1
             done
         done
-        [ $left = 0 ] && break
+        [ $left = 0 ] && return
         sleep 0.1
     done
+}
+cleanup() {
+    # Everything that ran in the subtrees ends with them, then they go.
+    end_subtrees
     for subtree in "${subtrees[@]}"; do
         find "$subtree" -depth -type d -exec rmdir {} + 2>/dev/null
     done
@@ -127,17 +131,23 @@ EOF
 environment=(PATH=/usr/local/bin:/usr/bin:/bin HOME="$home" LANG=C.UTF-8 XDG_RUNTIME_DIR="$work/run"
              XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share"
              SYSTEMD_UNIT_PATH="$units:$packaged:$work/targets")
-cat >"$work/manager.sh" <<EOF
+# Starts the manager, as a log-in does; given a file, the manager sees it as
+# /etc/machine-id (each terminal of a fleet has its own).
+start_manager() {
+    cat >"$work/manager.sh" <<EOF
 set -u
 mount -t tmpfs -o mode=755 tmpfs /sys/fs/cgroup || exit 3
 $mounts
 mount -t tmpfs tmpfs /run/systemd && mkdir /run/systemd/system || exit 3
+${1:+mount --bind $1 /etc/machine-id || exit 3}
 exec env -i ${environment[*]} /lib/systemd/systemd --user
 EOF
-setsid bash -c 'for procs in "${@:2}"; do echo $$ >"$procs"; done
+    setsid bash -c 'for procs in "${@:2}"; do echo $$ >"$procs"; done
 exec unshare --cgroup --mount --propagation private bash "$1"' _ "$work/manager.sh" "${procs[@]}" \
-    </dev/null >"$work/manager.log" 2>&1 &
-disown # ended with its subtree
+        </dev/null >"$work/manager.log" 2>&1 &
+    disown # ended with its subtree
+    within 10 user show -P Version >/dev/null 2>&1
+}
 
 user() { env "${environment[@]}" systemctl --user "$@"; }
 property() { user show -P "$2" "$1"; }
@@ -160,7 +170,7 @@ window_gone() { ! window_shown; }
 logged() { grep -q "^$2" "$1" 2>/dev/null; }
 conditions_checked() { [ "$(property tolvex-send-data.service ConditionTimestampMonotonic)" != 0 ]; }
 
-if ! within 10 user show -P Version >/dev/null 2>&1; then
+if ! start_manager; then
     cat "$work/manager.log"
     skip "the test's own user manager did not start (above)"
 fi
@@ -246,12 +256,8 @@ fi
 kill "$by_hand" 2>/dev/null
 wait "$by_hand" 2>/dev/null
 
-echo "== switched off, its stamp cleared"
-stamp=$home/.local/share/systemd/timers/stamp-tolvex-send-data.timer
-[ -e "$stamp" ] || fail "Persistent=true left no stamp at $stamp"
+echo "== switched off"
 user disable --now tolvex-send-data.timer >/dev/null 2>&1 || fail "disable --now failed"
-user clean --what=state tolvex-send-data.timer || fail "clean --what=state failed"
-[ ! -e "$stamp" ] || fail "the stamp is still there after clean"
 [ ! -e "$units/timers.target.wants/tolvex-send-data.timer" ] || fail "the timer is still enabled"
 
 echo "== the run at log-in: only for a user whose timer is enabled"
@@ -266,6 +272,75 @@ user enable tolvex-send-data.timer >/dev/null 2>&1
 log_in
 within 10 has_lines "$work/starts" $((runs + 1)) || fail "the autostart entry started no run with the timer enabled"
 user disable tolvex-send-data.timer >/dev/null 2>&1
+
+# From here on the package's own schedule, hourly at the terminal's offset.
+rm "$units/tolvex-send-data.timer.d/interval.conf"
+user stop tolvex-send-data.service
+end_subtrees
+# The minute and second of the hour at which a newly started timer next runs.
+offset_in_hour() {
+    local next
+    next=$(user show -P NextElapseUSecRealtime tolvex-send-data.timer)
+    [ -n "$next" ] && [ "$(date -d "$next" +%s)" -gt "$(date +%s)" ] && date -d "$next" +%M:%S
+}
+seconds() { echo $((10#${1%:*} * 60 + 10#${1#*:})); }
+machine_id() { printf 'till-%s' "$1" | md5sum | cut -c1-32 >"$work/machine-id-$1"; }
+
+echo "== a log-in makes one cycle, not two"
+# The timer enabled in an earlier session, three hours ago (a stamp as
+# Persistent= keeps one, for a catch-up): the manager starts it at log-in,
+# before the desktop is there; the desktop then runs the autostart entry.
+machine_id 1
+user enable tolvex-send-data.timer >/dev/null 2>&1
+mkdir -p "$home/.local/share/systemd/timers"
+touch -d '3 hours ago' "$home/.local/share/systemd/timers/stamp-tolvex-send-data.timer"
+rm -f "$work/starts" "$work/ends"
+if start_manager "$work/machine-id-1"; then
+    user start timers.target
+    at_log_in=$(offset_in_hour) || fail "the timer has no run to come after log-in"
+    # That run comes within the hour after the next full one.
+    next=$(date -d "$(user show -P NextElapseUSecRealtime tolvex-send-data.timer)" +%s)
+    full_hour=$(date -d "$(date +'%Y-%m-%d %H:00') 1 hour" +%s)
+    [ "$next" -ge "$full_hour" ] && [ "$next" -lt $((full_hour + 3600)) ] ||
+        fail "after log-in the timer runs at $(date -d "@$next" +%T), not within the hour after $(date -d "@$full_hour" +%R)"
+    user set-environment DISPLAY="$display" POSAPI_STANDIN=instant POSAPI_STANDIN_LOG="$work/log-in.log"
+    log_in
+    within 10 has_lines "$work/ends" 1 || fail "the autostart entry's run did not end"
+    sleep 5
+    [ "$(lines "$work/starts")" = 1 ] || fail "$(lines "$work/starts") cycles at log-in, not one"
+    [ "$(offset_in_hour)" = "$at_log_in" ] || fail "the log-in's run moved the timer's next run"
+    echo "one cycle at log-in; the timer's next run at its own $at_log_in past the hour"
+else
+    fail "the manager did not start again"
+fi
+end_subtrees
+
+echo "== spread over the hour by the machine id"
+# systemd's own choice of each terminal's offset, from a fleet of machine ids,
+# as the package's timer has it (RandomizedDelaySec=1h, FixedRandomDelay=).
+terminals=24
+offsets=()
+for terminal in $(seq "$terminals") 1; do
+    [ -f "$work/machine-id-$terminal" ] || machine_id "$terminal"
+    start_manager "$work/machine-id-$terminal" || { fail "no manager for terminal $terminal"; continue; }
+    user start tolvex-send-data.timer
+    offsets+=("$(offset_in_hour)")
+    end_subtrees
+done
+echo "offsets past the hour: ${offsets[*]}"
+[ "${offsets[0]}" = "${offsets[$terminals]}" ] ||
+    fail "the same machine id gave ${offsets[0]}, then ${offsets[$terminals]}: the offset is not fixed"
+unset "offsets[$terminals]"
+# A catch-up would have come at the offset after log-in, not after the hour.
+[ "${at_log_in:-}" = "${offsets[0]}" ] ||
+    fail "after log-in the timer ran at ${at_log_in:-none} past the hour, not at the terminal's ${offsets[0]}"
+sorted=$(for offset in "${offsets[@]}"; do seconds "$offset"; done | sort -n)
+first=$(head -n 1 <<<"$sorted") last=$(tail -n 1 <<<"$sorted")
+[ "$(uniq <<<"$sorted" | wc -l)" = "$terminals" ] || fail "terminals share an offset: ${offsets[*]}"
+quarters=$(for offset in $sorted; do echo $((offset / 900)); done | sort -u | wc -l)
+echo "$terminals terminals from $((first / 60)) to $((last / 60)) minutes past the hour, in $quarters of its 4 quarters"
+[ $((last - first)) -ge 2700 ] && [ "$quarters" = 4 ] ||
+    fail "$terminals terminals spread over less than 45 minutes, or leave a quarter of the hour out"
 
 [ "$failures" -eq 0 ] && echo "the timer and the service run as docs/scheduling.md says"
 exit "$failures"
