@@ -52,6 +52,8 @@ expected=$(
         ./usr/share/doc/tolvex-send-data/changelog.gz \
         ./usr/lib/systemd/user/tolvex-send-data.service \
         ./usr/lib/systemd/user/tolvex-send-data.timer \
+        ./usr/libexec/tolvex-send-data/log-in \
+        ./usr/libexec/tolvex-send-data/display-present \
         ./etc/xdg/autostart/tolvex-send-data-autostart.desktop
     for icon in icons/hicolor/*/apps/*.png; do echo "./usr/share/$icon"; done
 )

@@ -11,8 +11,16 @@
 #    missed meanwhile makes one run as soon as it has ended;
 #  - a run that finds another in progress ends with 2, which status shows, and
 #    the service is not failed;
-#  - the timer switched off, and its stamp cleared, as docs/setup-linux.md says;
-#  - the autostart entry's run at log-in only while the timer is enabled.
+#  - the timer switched off;
+#  - the autostart entry's step at log-in, in a session whose manager got no
+#    display from the desktop: nothing while the timer is off, and with it on
+#    the display passed on and one run that sends;
+#  - a display that has gone since: the run skipped, nothing failed;
+#  - the entry as GNOME and Plasma run it (systemd-xdg-autostart-generator):
+#    no failed unit for a user whose timer is off, no unit once it is removed;
+# then with the package's own hourly timer, in managers started anew:
+#  - a log-in makes one cycle, not two, and no catch-up;
+#  - the offsets within the hour that systemd gives 24 machine ids.
 # Where PID 1 is no systemd, a user manager refuses to start, and one that
 # starts anyway takes over every process of the cgroup it finds itself in. So
 # it runs in a cgroup subtree of its own, in a cgroup and mount namespace where
@@ -74,6 +82,7 @@ cleanup() {
         find "$subtree" -depth -type d -exec rmdir {} + 2>/dev/null
     done
     "$source/scripts/wine-display.sh" stop "$work/display" >/dev/null 2>&1
+    "$source/scripts/wine-display.sh" stop "$work/gone" >/dev/null 2>&1
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -100,13 +109,16 @@ home=$work/home
 units=$home/.config/systemd/user
 packaged=$work/lib-systemd-user
 mkdir -p "$units" "$packaged" "$work/targets" && mkdir -m 700 "$work/run"
-cp "$source/packaging/systemd/tolvex-send-data.service" "$source/packaging/systemd/tolvex-send-data.timer" "$packaged/"
+# The service's steps from the sources, where the package has them in /usr/libexec.
+sed "s|/usr/libexec/tolvex-send-data/|$source/packaging/systemd/|" \
+    "$source/packaging/systemd/tolvex-send-data.service" >"$packaged/tolvex-send-data.service"
+cp "$source/packaging/systemd/tolvex-send-data.timer" "$packaged/"
 for target in default basic sysinit sockets paths timers shutdown graphical-session; do
     printf '[Unit]\nDescription=%s\n' "$target" >"$work/targets/$target.target"
 done
 # The session's bus, as a desktop session has it (some verbs of systemctl,
 # clean among them, need it): started on demand through its socket.
-for unit in dbus.socket dbus.service session.slice; do
+for unit in dbus.socket dbus.service session.slice app.slice; do
     [ -f "/usr/lib/systemd/user/$unit" ] && ln -s "/usr/lib/systemd/user/$unit" "$work/targets/"
 done
 mkdir "$units/tolvex-send-data.timer.d" "$units/tolvex-send-data.service.d"
@@ -260,18 +272,86 @@ echo "== switched off"
 user disable --now tolvex-send-data.timer >/dev/null 2>&1 || fail "disable --now failed"
 [ ! -e "$units/timers.target.wants/tolvex-send-data.timer" ] || fail "the timer is still enabled"
 
-echo "== the run at log-in: only for a user whose timer is enabled"
-# The autostart entry's command as the desktop runs it at log-in.
-autostart=$(sed -n 's/^Exec=//p' "$source/packaging/systemd/tolvex-send-data-autostart.desktop")
-log_in() { env "${environment[@]}" bash -c 'eval "$1"' _ "$autostart"; }
-runs=$(lines "$work/starts")
-log_in
+echo "== the run at log-in: only for a user whose timer is enabled, with the session's display"
+# The autostart entry's step as a desktop runs it at log-in, in the session's
+# environment with its display, where the user's manager got none from the
+# desktop (an X session without dbus-user-session).
+entry=$work/tolvex-send-data-autostart.desktop
+sed "s|/usr/libexec/tolvex-send-data/|$source/packaging/systemd/|" \
+    "$source/packaging/systemd/tolvex-send-data-autostart.desktop" >"$entry"
+step=$(sed -n 's/^Exec=//p' "$entry")
+log_in() { env "${environment[@]}" DISPLAY="$display" "$step"; }
+manager_display() { user show-environment | sed -n 's/^DISPLAY=//p'; }
+user unset-environment DISPLAY
+rm -f "$work/starts" "$work/ends"
+log_in || fail "the log-in step ended with $? for a user whose timer is disabled"
 sleep 2
-[ "$(lines "$work/starts")" = "$runs" ] || fail "the autostart entry started a run while the timer is disabled"
+[ "$(lines "$work/starts")" = 0 ] || fail "the autostart entry started a run while the timer is disabled"
+[ -z "$(manager_display)" ] || fail "the log-in step passed the display on while the timer is disabled"
 user enable tolvex-send-data.timer >/dev/null 2>&1
-log_in
-within 10 has_lines "$work/starts" $((runs + 1)) || fail "the autostart entry started no run with the timer enabled"
+log_in || fail "the log-in step ended with $?"
+[ "$(manager_display)" = "$display" ] || fail "the log-in step did not pass the display on to the manager"
+if within 10 has_lines "$work/ends" 1; then
+    [ "$(line "$work/ends" 1 | cut -d' ' -f1-3)" = "success exited 0" ] ||
+        fail "the run at log-in did not send: $(line "$work/ends" 1)"
+else
+    fail "the autostart entry started no run with the timer enabled"
+fi
 user disable tolvex-send-data.timer >/dev/null 2>&1
+
+echo "== a display that has gone: skipped, not failed"
+# A manager that outlives the desktop keeps the display it was given.
+"$source/scripts/wine-display.sh" start "$work/gone" >/dev/null 2>&1 || fail "a second Xvfb did not start"
+gone=$(cat "$work/gone/display")
+"$source/scripts/wine-display.sh" stop "$work/gone" >/dev/null 2>&1
+within 5 test ! -S "/tmp/.X11-unix/X${gone#:}" || fail "the second Xvfb's socket stayed"
+user set-environment DISPLAY="$gone"
+runs=$(lines "$work/starts")
+user start tolvex-send-data.timer # which also keeps the service's last run to be read
+condition_ran() { ! grep -q 'start_time=\[n/a\]' <<<"$(property tolvex-send-data.service ExecCondition)"; }
+if within $((2 * interval + 2)) condition_ran; then
+    sleep 1
+    grep -Eq 'code=exited ; status=1( |/)' <<<"$(property tolvex-send-data.service ExecCondition)" ||
+        fail "the display check did not skip the run: $(property tolvex-send-data.service ExecCondition)"
+    [ "$(lines "$work/starts")" = "$runs" ] || fail "the program ran on a display that has gone"
+    [ -z "$(user list-units --failed --plain --no-legend)" ] ||
+        fail "failed units: $(user list-units --failed --plain --no-legend)"
+else
+    fail "the timer started no run in two intervals"
+fi
+user stop tolvex-send-data.timer
+user set-environment DISPLAY="$display"
+
+echo "== the autostart entry as GNOME and Plasma run it, a systemd unit: never failed"
+# systemd-xdg-autostart-generator makes the unit from the entry, as these
+# desktops have it; with the step removed (TryExec= not found) it makes none.
+generator=/lib/systemd/user-generators/systemd-xdg-autostart-generator
+generate() {
+    rm -rf "$work/xdg" "$work/generated" && mkdir -p "$work/xdg/autostart" "$work/generated"
+    cp "$1" "$work/xdg/autostart/"
+    XDG_CONFIG_DIRS=$work/xdg XDG_CONFIG_HOME=$work/no-config "$generator" \
+        "$work/generated" "$work/generated" "$work/generated" 2>/dev/null
+    find "$work/generated" -maxdepth 1 -name '*.service' -printf '%f\n'
+}
+if [ -x "$generator" ]; then
+    unit=$(generate "$entry")
+    if [ -n "$unit" ]; then
+        cp "$work/generated/$unit" "$units/"
+        user daemon-reload
+        user start "$unit" || fail "the autostart unit did not start"
+        within 5 test "$(property "$unit" ActiveState)" != active
+        [ "$(property "$unit" ActiveState)" = inactive ] ||
+            fail "the autostart unit of a user whose timer is off is $(property "$unit" ActiveState)"
+        rm "$units/$unit"
+        user daemon-reload
+    else
+        fail "the generator made no unit from the autostart entry"
+    fi
+    sed "s|^TryExec=.*|TryExec=$work/removed/log-in|" "$entry" >"$work/removed.desktop"
+    [ -z "$(generate "$work/removed.desktop")" ] || fail "the generator made a unit from an entry whose step is gone"
+else
+    echo "no $generator: not tried"
+fi
 
 # From here on the package's own schedule, hourly at the terminal's offset.
 rm "$units/tolvex-send-data.timer.d/interval.conf"
@@ -303,7 +383,7 @@ if start_manager "$work/machine-id-1"; then
     full_hour=$(date -d "$(date +'%Y-%m-%d %H:00') 1 hour" +%s)
     [ "$next" -ge "$full_hour" ] && [ "$next" -lt $((full_hour + 3600)) ] ||
         fail "after log-in the timer runs at $(date -d "@$next" +%T), not within the hour after $(date -d "@$full_hour" +%R)"
-    user set-environment DISPLAY="$display" POSAPI_STANDIN=instant POSAPI_STANDIN_LOG="$work/log-in.log"
+    user set-environment POSAPI_STANDIN=instant POSAPI_STANDIN_LOG="$work/log-in.log"
     log_in
     within 10 has_lines "$work/ends" 1 || fail "the autostart entry's run did not end"
     sleep 5

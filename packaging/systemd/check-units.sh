@@ -1,24 +1,24 @@
 #!/usr/bin/env bash
-# The systemd examples as systemd reads them, without a manager running:
+# The systemd units as systemd reads them, without a manager running:
 # systemd-analyze verify (every directive known, the program found, the manual
-# page there), the service's conditions with and without a display, enabling
-# the timer for every user (systemctl --global, into a scratch root), and the
-# autostart entry.
+# page there), the service's conditions with and without a display, the check
+# that skips a run on a display that has gone, enabling the timer for every
+# user (systemctl --global, into a scratch root), and the autostart entry.
 # Usage: check-units.sh PROGRAM MANUAL-PAGE
 set -u
 program=$1 manual=$2
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../../scripts/check-faults.sh"
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+trap 'kill ${wayland:-} ${x_server:-} 2>/dev/null; rm -rf "$work"' EXIT
 export XDG_RUNTIME_DIR="$work/run"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 
 # The units as the package installs them, with the built program in place of
 # the installed one, which the service names by its full path.
 mkdir -p "$work/units" "$work/man/man1"
-sed "s|^\(ExecStart=.*\) /usr/bin/tolvex-send-data\$|\1 $program|" "$here/tolvex-send-data.service" \
-    >"$work/units/tolvex-send-data.service"
+sed "s|^\(ExecStart=.*\) /usr/bin/tolvex-send-data\$|\1 $program|; s|/usr/libexec/tolvex-send-data/|$here/|" \
+    "$here/tolvex-send-data.service" >"$work/units/tolvex-send-data.service"
 grep -q "^ExecStart=/.* $program\$" "$work/units/tolvex-send-data.service" ||
     fail "the service does not start /usr/bin/tolvex-send-data by an absolute path"
 cp "$here/tolvex-send-data.timer" "$work/units/"
@@ -68,13 +68,50 @@ systemctl --global --root="$work/root" enable tolvex-send-data.timer >/dev/null 
 [ -L "$work/root/etc/systemd/user/timers.target.wants/tolvex-send-data.timer" ] ||
     fail "systemctl --global enable made no link in timers.target.wants"
 
-# The run at log-in asks the user's manager for the service, where the user's
-# timer is enabled (the package installs the entry for every user).
+# The run at log-in: the entry runs the package's step, and desktops pass it
+# over once the step is gone (TryExec=).
 autostart=$here/tolvex-send-data-autostart.desktop
 desktop-file-validate "$autostart" >"$work/validate.out" 2>&1 ||
     fail "desktop-file-validate: $(cat "$work/validate.out")"
-grep -qxF 'Exec=sh -c "systemctl --user --quiet is-enabled tolvex-send-data.timer && exec systemctl --user --no-block start tolvex-send-data.service"' "$autostart" ||
-    fail "the autostart entry does not start the service where the timer is enabled"
+step=/usr/libexec/tolvex-send-data/log-in
+grep -qx "TryExec=$step" "$autostart" && grep -qx "Exec=$step" "$autostart" ||
+    fail "the autostart entry does not run $step, or does not try it first"
+
+# The display check that skips a run, against the display each case gives:
+# none, an X server's socket, one that has gone, a session's authority file
+# that has gone, a Wayland socket, a display over the network.
+mkdir -p "$work/wayland"
+bind() { exec python3 -c 'import socket, sys, time
+s = socket.socket(socket.AF_UNIX); s.bind(sys.argv[1].replace("@", "\0", 1)); time.sleep(60)' "$1"; }
+bind "$work/wayland/wayland-0" &
+wayland=$!
+# An X server's socket in the abstract namespace, on a display number of its own.
+live=$((4000 + $$ % 1000))
+bind "@/tmp/.X11-unix/X$live" &
+x_server=$!
+within() { for _ in $(seq 50); do "$@" && return; sleep 0.1; done; return 1; }
+within test -S "$work/wayland/wayland-0" && within grep -q "@/tmp/.X11-unix/X$live\$" /proc/net/unix ||
+    fail "the test's sockets did not come up"
+touch "$work/xauthority"
+while read -r expected case; do
+    status=0
+    # shellcheck disable=SC2086 # one assignment a word
+    env -i XDG_RUNTIME_DIR="$work/wayland" $case "$here/display-present" || status=$?
+    want=0
+    [ "$expected" = gone ] && want=1
+    [ "$status" = "$want" ] || fail "display-present with '$case' ended with $status, not $want"
+done <<EOF
+gone  NO_DISPLAY=1
+there DISPLAY=:$live
+there DISPLAY=unix:$live.0
+gone  DISPLAY=:$((live + 1))
+there DISPLAY=:$live XAUTHORITY=$work/xauthority
+gone  DISPLAY=:$live XAUTHORITY=$work/gone/xauthority
+there WAYLAND_DISPLAY=wayland-0
+there WAYLAND_DISPLAY=$work/wayland/wayland-0
+gone  WAYLAND_DISPLAY=wayland-1
+there DISPLAY=localhost:10.0
+EOF
 
 [ "$failures" -eq 0 ] && echo "the systemd examples are as systemd reads them"
 exit "$failures"
