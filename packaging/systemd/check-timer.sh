@@ -18,6 +18,7 @@
 #  - a display that has gone since: the run skipped, nothing failed;
 #  - the entry as GNOME and Plasma run it (systemd-xdg-autostart-generator):
 #    no failed unit for a user whose timer is off, no unit once it is removed;
+#  - the cron line of docs/scheduling.md: the manager's display, and the limit;
 # then with the package's own hourly timer, in managers started anew:
 #  - a log-in makes one cycle, not two, and no catch-up;
 #  - the offsets within the hour that systemd gives 24 machine ids.
@@ -351,6 +352,35 @@ if [ -x "$generator" ]; then
     [ -z "$(generate "$work/removed.desktop")" ] || fail "the generator made a unit from an entry whose step is gone"
 else
     echo "no $generator: not tried"
+fi
+
+echo "== the cron line: the manager's display, and the limit"
+# The line from docs/scheduling.md, run as cron runs it: a bare environment
+# (here with the test manager's runtime folder), a limit of seconds, and
+# logger written down instead of sent to a system log.
+cron_line=$(sed -n '/^## cron$/,/^## /s/^0 \* \* \* \* //p' "$source/docs/scheduling.md")
+cron_command=$(sed "s| 55m | ${limit}s |; s| /usr/bin/tolvex-send-data;| $program;|" <<<"$cron_line")
+mkdir -p "$work/cron-bin"
+printf '#!/bin/sh\necho "$*" >>%s\n' "$work/cron-logged" >"$work/cron-bin/logger"
+chmod +x "$work/cron-bin/logger"
+as_cron() {
+    env -i HOME="$home" LOGNAME=root SHELL=/bin/sh PATH="$work/cron-bin:/usr/bin:/bin" \
+        XDG_RUNTIME_DIR="$work/run" POSAPI_STANDIN="$1" POSAPI_STANDIN_LOG="$work/cron-$1.log" \
+        /bin/sh -c "$cron_command"
+}
+if [ -n "$cron_line" ] && [ "$cron_command" != "$cron_line" ]; then
+    as_cron instant
+    logged "$work/cron-instant.log" "sendData return" || fail "the cron line's run did not send"
+    [ ! -s "$work/cron-logged" ] || fail "the cron line logged a run that sent: $(cat "$work/cron-logged")"
+    started=$SECONDS
+    as_cron upload-refused &
+    within "$limit" window_shown || fail "the cron line's failed window is not on the manager's display"
+    wait $!
+    [ $((SECONDS - started)) -le $((limit + 3)) ] || fail "the cron line's failed run lasted $((SECONDS - started))s"
+    grep -qx "\-t tolvex-send-data send cycle ended with exit status 1" "$work/cron-logged" 2>/dev/null ||
+        fail "the cron line did not log the failed run: $(cat "$work/cron-logged" 2>/dev/null)"
+else
+    fail "no cron line with the 55-minute limit in docs/scheduling.md"
 fi
 
 # From here on the package's own schedule, hourly at the terminal's offset.
