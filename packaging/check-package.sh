@@ -150,6 +150,46 @@ dpkg_root --purge tolvex-send-data
     fail "purging left deb-systemd-helper's notes: $(find "$units_root/var/lib/systemd" -type f)"
 echo "The units install disabled, enable for every user and for one, and go with a purge"
 
+# An upgrade and a removal with user managers running: the scripts have each
+# manager read the units anew. Shown with a systemctl that stands in for the
+# real one (it names two running managers and notes every other call) and
+# deb-systemd-helper and -invoke that do nothing, in a mount namespace whose
+# /run/systemd/system says that systemd runs.
+control="$scratch/control"
+stand_ins="$scratch/stand-ins"
+dpkg-deb --control "$deb" "$control"
+mkdir -p "$stand_ins"
+cat >"$stand_ins/systemctl" <<'EOF'
+#!/bin/sh
+case "$*" in
+*list-units*) printf '%s loaded active running User Manager\n' user@1000.service user@1001.service ;;
+*) echo "$*" >>"$SYSTEMCTL_CALLS" ;;
+esac
+EOF
+printf '#!/bin/sh\n' >"$stand_ins/deb-systemd-helper"
+cp "$stand_ins/deb-systemd-helper" "$stand_ins/deb-systemd-invoke"
+chmod +x "$stand_ins"/*
+in_running_system() {
+    local namespace=(unshare --mount)
+    [ "$(id -u)" = 0 ] || namespace=(unshare --map-root-user --mount)
+    rm -f "$scratch/calls"
+    env -u DPKG_ROOT PATH="$stand_ins:$PATH" SYSTEMCTL_CALLS="$scratch/calls" "${namespace[@]}" \
+        sh -c 'mount -t tmpfs tmpfs /run && mkdir -p /run/systemd/system && exec sh "$@"' _ "$@"
+}
+reloaded="--quiet --user --machine=1000@ daemon-reload
+--quiet --user --machine=1001@ daemon-reload"
+if in_running_system -c true 2>/dev/null; then
+    in_running_system "$control/postinst" configure 1.0 || fail "postinst configure failed"
+    [ "$(cat "$scratch/calls" 2>/dev/null)" = "$reloaded" ] ||
+        fail "the upgrade did not reload each running user manager: $(cat "$scratch/calls" 2>/dev/null)"
+    in_running_system "$control/postrm" remove || fail "postrm remove failed"
+    [ "$(cat "$scratch/calls" 2>/dev/null)" = "$reloaded" ] ||
+        fail "the removal did not reload each running user manager: $(cat "$scratch/calls" 2>/dev/null)"
+    echo "An upgrade and a removal reload every running user manager"
+else
+    echo "No mount namespace here: the reload of running user managers is not tried"
+fi
+
 # Installed by hand for one user, with no rights beyond theirs: the units where
 # that user's manager reads them, the autostart entry in the user's own
 # autostart folder, and the program named by its path under the prefix.
