@@ -123,9 +123,11 @@ for unit in dbus.socket dbus.service session.slice app.slice; do
     [ -f "/usr/lib/systemd/user/$unit" ] && ln -s "/usr/lib/systemd/user/$unit" "$work/targets/"
 done
 mkdir "$units/tolvex-send-data.timer.d" "$units/tolvex-send-data.service.d"
-# Another schedule: the empty OnCalendar= clears the hourly one.
-printf '[Timer]\nOnCalendar=\nOnCalendar=*:*:0/%s\nAccuracySec=1s\nRandomizedDelaySec=0\n' \
-    "$interval" >"$units/tolvex-send-data.timer.d/interval.conf"
+# Another schedule, as docs/scheduling.md shows one: the empty OnCalendar=
+# clears the hourly one, and the terminal's offset is drawn under the new
+# interval.
+printf '[Timer]\nOnCalendar=\nOnCalendar=*:*:0/%s\nRandomizedDelaySec=%ss\n' \
+    "$interval" "$interval" >"$units/tolvex-send-data.timer.d/interval.conf"
 # The service's own command, with the built program against the stand-in and
 # the limit in seconds; each run's start and end written down, with how it
 # ended.
@@ -308,8 +310,13 @@ gone=$(cat "$work/gone/display")
 within 5 test ! -S "/tmp/.X11-unix/X${gone#:}" || fail "the second Xvfb's socket stayed"
 user set-environment DISPLAY="$gone"
 runs=$(lines "$work/starts")
+checked_before=$(property tolvex-send-data.service ExecCondition)
 user start tolvex-send-data.timer # which also keeps the service's last run to be read
-condition_ran() { ! grep -q 'start_time=\[n/a\]' <<<"$(property tolvex-send-data.service ExecCondition)"; }
+condition_ran() {
+    local checked
+    checked=$(property tolvex-send-data.service ExecCondition)
+    [ "$checked" != "$checked_before" ] && grep -q 'code=exited' <<<"$checked"
+}
 if within $((2 * interval + 2)) condition_ran; then
     sleep 1
     grep -Eq 'code=exited ; status=1( |/)' <<<"$(property tolvex-send-data.service ExecCondition)" ||
