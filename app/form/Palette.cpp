@@ -7,8 +7,7 @@ namespace colours {
 Palette Of(bool highContrast, const Scheme& scheme) {
     namespace skin = design::skin;
     if (!highContrast)
-        return {.highContrast = false,
-                .window = skin::kWindow,
+        return {.window = skin::kWindow,
                 .informationBand = skin::kInformationBand,
                 .rule = skin::kRule,
                 .panel = skin::kPanel,
@@ -28,8 +27,7 @@ Palette Of(bool highContrast, const Scheme& scheme) {
     // colour; what is pressed or selected in its highlight.
     const design::Colour window = scheme.window;
     const design::Colour text = scheme.text;
-    return {.highContrast = true,
-            .window = window,
+    return {.window = window,
             .informationBand = window,
             .rule = text,
             .panel = window,

@@ -20,7 +20,6 @@ struct Scheme {
 };
 
 struct Palette {
-    bool highContrast = false;
     design::Colour window;           // the window and the status band
     design::Colour informationBand;  // behind the captions and values
     design::Colour rule;             // under the information band; the separator

@@ -1,7 +1,9 @@
 #include "PlainToolTip.h"
 
-QString PlainToolTip(const QString& text) {
-    if (text.isEmpty()) return text;
-    return QStringLiteral("<p style=\"white-space:pre-wrap\">") + text.toHtmlEscaped() +
-           QStringLiteral("</p>");
+#include "TextMeasure.h"
+
+QString PlainToolTip(std::u16string_view text) {
+    if (text.empty()) return {};
+    return QStringLiteral("<p style=\"white-space:pre-wrap\">") +
+           text_measure::ToQString(text).toHtmlEscaped() + QStringLiteral("</p>");
 }

@@ -15,6 +15,7 @@
 #include "PlainToolTip.h"
 #include "TextMeasure.h"
 #include "form/StatusText.h"
+#include "form/ToolTips.h"
 
 namespace {
 
@@ -56,6 +57,7 @@ StatusLabel::StatusLabel(const QString& text, QWidget* parent) : QLabel(parent) 
     // remade on every new text, which this label, drawing itself, never uses.
     setFocusPolicy(Qt::NoFocus);
     setCursor(Qt::IBeamCursor);
+    setToolTipDuration(tooltip::kShownMs);
 }
 
 StatusLabel::~StatusLabel() = default;
@@ -72,23 +74,16 @@ void StatusLabel::ensureLayout() {
     l.font = font();
     if (l.text.isEmpty()) return;
 
-    // Lines as high as the faces that draw the lines shown need: the designed
-    // face's at first, then again with the faces of what is shown (another
-    // face draws the letters it lacks), which rarely changes where they break.
-    const fitting::Measure measure = text_measure::In(l.font);
-    const auto place = [&](qreal lineHeight) {
-        return status_text::Place(text_measure::View(l.text), l.size.width(), l.size.height(),
-                                  lineHeight, measure);
-    };
-    l.lineHeight = QFontMetricsF(l.font).lineSpacing();
-    status_text::Placed placed = place(l.lineHeight);
-    QString shown;
-    for (const std::u16string& line : placed.lines.lines) shown += text_measure::ToQString(line);
-    const qreal shownHeight = text_measure::LineHeight(shown, l.font);
-    if (shownHeight != l.lineHeight) {
-        l.lineHeight = shownHeight;
-        placed = place(l.lineHeight);
-    }
+    const QFont& font = l.font;
+    const status_text::Placed placed = status_text::Place(
+        text_measure::View(l.text), l.size.width(), l.size.height(),
+        [&font](std::u16string_view shown) {
+            // Another face draws the letters the font lacks.
+            return shown.empty() ? QFontMetricsF(font).lineSpacing()
+                                 : text_measure::LineHeight(text_measure::ToQString(shown), font);
+        },
+        text_measure::In(l.font));
+    l.lineHeight = placed.lineHeight;
     l.elided = placed.lines.cut;
     l.top = placed.top;
     QTextOption centred(Qt::AlignHCenter);
@@ -110,7 +105,7 @@ void StatusLabel::ensureLayout() {
         row.drawn->endLayout();
         l.rows.push_back(std::move(row));
     }
-    setToolTip(l.elided ? PlainToolTip(l.text) : QString());
+    setToolTip(PlainToolTip(tooltip::TextOf(placed.lines, text_measure::View(l.text))));
 }
 
 QStringList StatusLabel::VisibleLines() {

@@ -185,7 +185,7 @@ TEST_F(ColourScheme, UnderAHighContrastTheme) {
         SCOPED_TRACE(c.theme);
         const PublishedTheme published(c.theme);
         ShowFailedWindow("upload-refused");
-        EXPECT_TRUE(form->Palette().highContrast);
+        EXPECT_NE(form->Palette(), colours::Of(false, {})) << "the theme's colours, not the skin's";
         const QImage shot = Screenshot(c.theme);
         EXPECT_EQ(QColor(shot.pixel(form->cxGroupBox1->geometry().topLeft())), c.window);
         EXPECT_EQ(QColor(shot.pixel(3, 3)), c.window) << "the information band";

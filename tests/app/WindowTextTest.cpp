@@ -280,7 +280,7 @@ TEST_F(WindowTexts, ValueWithLineBreaksShowsThemAsBlanks) {
     Settle();
     EXPECT_EQ(form->cxLabel6->ShownText(), QString::fromUtf16(u"Хэвийн бус байна"));
     EXPECT_EQ(form->cxLabel6->text(), FromUtf16(sent));
-    EXPECT_EQ(form->cxLabel6->toolTip(), PlainToolTip(FromUtf16(sent)));
+    EXPECT_EQ(form->cxLabel6->toolTip(), PlainToolTip(sent));
 }
 
 // --- Markup: shown as written, never read as HTML ---

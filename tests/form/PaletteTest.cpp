@@ -19,7 +19,6 @@ const colours::Scheme kHighContrastWhite{kWhite, kBlack, {55, 0, 110}, kWhite};
 TEST(palette, without_high_contrast_the_skin_keeps_its_colours) {
     for (const colours::Scheme& scheme : {kLightOnDark, kHighContrastBlack}) {
         const colours::Palette palette = colours::Of(false, scheme);
-        EXPECT_FALSE(palette.highContrast);
         EXPECT_EQ(palette.text, design::skin::kText);
         EXPECT_EQ(palette.window, design::skin::kWindow);
         EXPECT_EQ(palette.dots, design::skin::kDots);
@@ -46,7 +45,6 @@ TEST(palette, a_high_contrast_scheme_takes_over_every_colour) {
           Case{"dark red", {{0x80, 0, 0}, kWhite, kWhite, kBlack}, kWhite}}) {
         SCOPED_TRACE(c.name);
         const colours::Palette palette = colours::Of(true, c.scheme);
-        EXPECT_TRUE(palette.highContrast);
         for (const design::Colour background :
              {palette.window, palette.informationBand, palette.panel, palette.button,
               palette.buttonHover, palette.buttonPressed})

@@ -12,6 +12,7 @@
 #include "StandInControl.h"
 #include "WindowTestSupport.h"
 #include "form/FormDesign.h"
+#include "form/RunGuard.h"
 #include "form/UiThreadView.h"
 
 namespace {
@@ -136,8 +137,16 @@ TEST(WindowLifecycle, SecondStartBringsTheRunningWindowToTheFront) {
     Cycle cycle{testing_standin::StandInControl("upload-refused")};
     ASSERT_TRUE(cycle.WaitForOutcome());
     HWND window = cycle.form->Handle();
+    const std::string guard = run_guard::NameFor("C:\\TOLVEX\\POSAPI.DLL");
+    MarkAsRunningWindow(window, guard);
     HWND other = CreateWindowExW(0, L"STATIC", L"other", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0,
                                  200, 100, nullptr, nullptr, nullptr, nullptr);
+    // A second terminal's start on the same computer leaves this window be.
+    SetForegroundWindow(other);
+    PumpFor(100);
+    RaiseRunningWindow(run_guard::NameFor("D:\\TOLVEX\\POSAPI.DLL"));
+    PumpFor(100);
+    EXPECT_NE(GetForegroundWindow(), window) << "another library's run";
     for (const bool minimised : {false, true}) {
         SCOPED_TRACE(minimised ? "minimised" : "behind another window");
         if (minimised) ShowWindow(window, SW_MINIMIZE);
@@ -145,7 +154,7 @@ TEST(WindowLifecycle, SecondStartBringsTheRunningWindowToTheFront) {
         PumpFor(100);
         ASSERT_NE(GetForegroundWindow(), window);
 
-        RaiseRunningWindow();
+        RaiseRunningWindow(guard);
         PumpFor(100);
         EXPECT_EQ(GetForegroundWindow(), window);
         EXPECT_FALSE(IsIconic(window));
