@@ -20,11 +20,9 @@ Palette Of(bool highContrast, const Scheme& scheme) {
                 .buttonHover = skin::kButtonHover,
                 .buttonHoverFrame = skin::kButtonHoverFrame,
                 .buttonPressed = skin::kButtonPressed,
-                .buttonPressedFrame = skin::kButtonPressedFrame,
-                .selection = skin::kSelection,
-                .selectedText = skin::kSelectedText};
+                .buttonPressedFrame = skin::kButtonPressedFrame};
     // Texts, frames and the dots in the scheme's text colour on its window
-    // colour; what is pressed or selected in its highlight.
+    // colour; what is pressed in its highlight.
     const design::Colour window = scheme.window;
     const design::Colour text = scheme.text;
     return {.window = window,
@@ -40,9 +38,7 @@ Palette Of(bool highContrast, const Scheme& scheme) {
             .buttonHover = window,
             .buttonHoverFrame = scheme.highlight,
             .buttonPressed = window,
-            .buttonPressedFrame = scheme.highlight,
-            .selection = scheme.highlight,
-            .selectedText = scheme.highlightedText};
+            .buttonPressedFrame = scheme.highlight};
 }
 
 }  // namespace colours

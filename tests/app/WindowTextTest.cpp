@@ -176,7 +176,10 @@ TEST_F(WindowTexts, LongMessagesKeepEveryBandAndControlInPlace) {
     }
 }
 
-TEST_F(WindowTexts, StatusTextIsSelectableAndCopiedExactly) {
+// The copy shortcut puts the whole status text on the clipboard, as sent,
+// whatever the label shows of it and wherever the window's focus is; a click
+// on the text changes nothing of that. The same in every window.
+TEST_F(WindowTexts, StatusTextIsCopiedWholeAndExactly) {
     const std::u16string message =
         u"E-104: <b>Посын</b> бүртгэл &amp; идэвхгүй\tбайна.  Дахин  оролдоно уу; "
         u"хүсэлтийн дугаар 7f3a9c2e-51d4-4b8a-9e0f-1c2d3e4f5a6b, сервер tax.example.mn, "
@@ -185,45 +188,32 @@ TEST_F(WindowTexts, StatusTextIsSelectableAndCopiedExactly) {
     Settle();
     StatusLabel* status = form->lblStatus;
     QClipboard* clipboard = QGuiApplication::clipboard();
-    const auto copy = [&] {
+    const auto copy = [&](QWidget* target) {
         clipboard->clear();
-        QTest::keyClick(status, Qt::Key_C, Qt::ControlModifier);
+        QTest::keyClick(target, Qt::Key_C, Qt::ControlModifier);
         return clipboard->text();
     };
-    status->setFocus();
-    EXPECT_EQ(copy(), FromUtf16(message)) << "nothing selected: all of it";
+    ASSERT_EQ(status->VisibleLines().size(), 2);
+    EXPECT_TRUE(status->VisibleLines().back().endsWith(QChar(0x2026))) << "cut on screen";
+    EXPECT_EQ(copy(form.get()), FromUtf16(message));
 
-    // From the first line's beginning into it: that beginning, as sent.
-    const QStringList lines = status->VisibleLines();
-    ASSERT_EQ(lines.size(), 2);
     const QRect area = status->contentsRect();
-    const int firstLineY = area.center().y() - status->fontMetrics().lineSpacing() / 2;
-    QTest::mousePress(status, Qt::LeftButton, {}, QPoint(area.left(), firstLineY));
-    QTest::mouseMove(status, QPoint(area.center().x(), firstLineY));
-    QTest::mouseRelease(status, Qt::LeftButton, {}, QPoint(area.center().x(), firstLineY));
-    EXPECT_EQ(form->focusWidget(), status) << "a click gives it the keyboard";
-    const QString part = copy();
-    EXPECT_FALSE(part.isEmpty());
-    EXPECT_LT(part.size(), lines.front().size());
-    EXPECT_TRUE(FromUtf16(message).startsWith(part)) << part.toStdString();
+    QTest::mousePress(status, Qt::LeftButton, {}, area.topLeft());
+    QTest::mouseMove(status, area.center());
+    QTest::mouseRelease(status, Qt::LeftButton, {}, area.center());
+    QTest::mouseDClick(status, Qt::LeftButton, {}, area.center());
+    EXPECT_NE(form->focusWidget(), status) << "a label, not a field";
+    EXPECT_EQ(copy(status), FromUtf16(message)) << "a drag selects nothing";
 
-    // A drag through the "…" takes the rest of the text, shown or not.
-    QTest::mousePress(status, Qt::LeftButton, {}, QPoint(area.left(), firstLineY));
-    QTest::mouseMove(status, area.bottomRight());
-    QTest::mouseRelease(status, Qt::LeftButton, {}, area.bottomRight());
-    EXPECT_EQ(copy(), FromUtf16(message));
-
-    QTest::mouseClick(status, Qt::LeftButton, {}, area.center());
-    EXPECT_EQ(copy(), FromUtf16(message)) << "a click clears the selection";
-    QTest::keyClick(status, Qt::Key_A, Qt::ControlModifier);
-    EXPECT_EQ(status->SelectedText(), FromUtf16(message));
+    form->btnClose->show();
+    form->btnClose->setFocus();
+    EXPECT_EQ(copy(form->btnClose), FromUtf16(message)) << "from the focused button too";
 
     // A message of megabytes: the clipboard gets as much as the label holds.
     const std::u16string huge = Repeat(u"ж", 10'000'000);
     SetStatus(huge);
     Settle();
-    status->setFocus();
-    EXPECT_EQ(copy(), FromUtf16(display::Bounded(huge)));
+    EXPECT_EQ(copy(form.get()), FromUtf16(display::Bounded(huge)));
 }
 
 // --- Values longer than their labels ---
