@@ -25,6 +25,7 @@
 #include "TextMeasure.h"
 #include "WindowTestSupport.h"
 #include "form/DisplayText.h"
+#include "form/ToolTips.h"
 #include "form/UiThreadView.h"
 
 // Rectangles printed readably in failures.
@@ -39,12 +40,16 @@ double Width(const QString& text, const QFont& font) {
     return text_measure::In(font)(text_measure::View(text));
 }
 
-// What Qt shows for a tooltip: it guesses rich text the way it does here.
+// What Qt shows for a tooltip: it guesses rich text the way it does here. A
+// table's text comes between the line breaks that stand for the table.
 QString ShownAsToolTip(const QString& tip) {
     if (!Qt::mightBeRichText(tip)) return tip;
     QTextDocument document;
     document.setHtml(tip);
-    return document.toPlainText();
+    const QString shown = document.toPlainText();
+    if (!tip.startsWith(QLatin1String("<table"))) return shown;
+    EXPECT_TRUE(shown.startsWith(QLatin1Char('\n')) && shown.endsWith(QLatin1Char('\n')));
+    return shown.mid(1, shown.size() - 2);
 }
 
 // Every named control of the window, by name, in the window's coordinates.
@@ -327,6 +332,43 @@ TEST_F(WindowTexts, MarkupIsShownAsWrittenAndReadsNoFile) {
     }
     EXPECT_EQ(form->lblStatus->textFormat(), Qt::PlainText);
     EXPECT_FALSE(watch.Opened()) << "a text was read as HTML and its picture loaded";
+}
+
+// A tooltip is as wide as its text, up to the window's width, where it wraps,
+// and stays up as long as every system lets it (form/ToolTips.h).
+TEST_F(WindowTexts, ToolTipsAreNoWiderThanTheWindow) {
+    SetValue(cycle::ValueLabel::cxLabel8, u"/home/kassa/.local/share/posapi/branch-01/pos.db");
+    SetStatus(Repeat(u"Мэдээллийн сангийн файл нээгдсэнгүй. ", 1500));
+    Settle();
+    form->grab();  // the labels fit their texts as they draw them
+    struct Case {
+        const char* name;
+        QWidget* label;
+        bool oneLine;
+    };
+    for (const Case& c : {Case{"a cut path", form->cxLabel8, true},
+                          Case{"a long message", form->lblStatus, false}}) {
+        SCOPED_TRACE(c.name);
+        ASSERT_FALSE(c.label->toolTip().isEmpty()) << "cut on screen";
+        EXPECT_EQ(c.label->toolTipDuration(), tooltip::kShownMs);
+        QToolTip::showText(c.label->mapToGlobal(QPoint(2, 2)), c.label->toolTip(), c.label);
+        Settle();
+        QWidget* tip = nullptr;
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (widget->inherits("QTipLabel") && widget->isVisible()) tip = widget;
+        ASSERT_NE(tip, nullptr);
+        // The tip's own frame and margins beside the text, and its rich
+        // text's margin of 4 pixels on each side.
+        const int frame = tip->width() - tip->contentsRect().width() + 2 * 4;
+        EXPECT_LE(tip->width(), tooltip::kMaxWidth + frame);
+        if (c.oneLine)
+            EXPECT_LT(tip->height(), 2 * QFontMetrics(QToolTip::font()).lineSpacing())
+                << "one line where it fits";
+        else
+            EXPECT_GE(tip->width(), tooltip::kMaxWidth) << "wrapped at the greatest width";
+        QToolTip::hideText();
+        Settle();
+    }
 }
 
 // A refused upload whose texts are made to look like the success text in
