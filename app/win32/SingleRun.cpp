@@ -15,6 +15,22 @@ std::wstring MarkOf(const std::string& name) {
     return L"Tolvex.SendData." + Wide(name);
 }
 
+struct RunningWindowSearch {
+    std::wstring mark;
+    HWND found = nullptr;
+};
+
+// A window of the program's class marked for the guard searched for.
+BOOL CALLBACK FindRunningWindow(HWND window, LPARAM context) {
+    auto& search = *reinterpret_cast<RunningWindowSearch*>(context);
+    wchar_t className[64] = {};
+    GetClassNameW(window, className, 64);
+    if (lstrcmpW(className, TForm1::kClassName) != 0 || !GetPropW(window, search.mark.c_str()))
+        return TRUE;
+    search.found = window;
+    return FALSE;
+}
+
 }  // namespace
 
 bool SingleRun::Take(const std::string& name) {
@@ -56,22 +72,8 @@ void MarkAsRunningWindow(HWND window, const std::string& name) {
 }
 
 void RaiseRunningWindow(const std::string& name) {
-    struct Search {
-        std::wstring mark;
-        HWND found = nullptr;
-    } search{MarkOf(name)};
-    EnumWindows(
-        [](HWND window, LPARAM context) -> BOOL {
-            auto& search = *reinterpret_cast<Search*>(context);
-            wchar_t className[64] = {};
-            GetClassNameW(window, className, 64);
-            if (lstrcmpW(className, TForm1::kClassName) != 0 ||
-                !GetPropW(window, search.mark.c_str()))
-                return TRUE;
-            search.found = window;
-            return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&search));
+    RunningWindowSearch search{MarkOf(name)};
+    EnumWindows(&FindRunningWindow, reinterpret_cast<LPARAM>(&search));
     // Not there while it starts, once it is closing, or in another session.
     HWND running = search.found;
     if (!running || !IsWindowVisible(running)) return;

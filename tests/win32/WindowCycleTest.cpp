@@ -255,7 +255,9 @@ TEST(WindowLifecycle, CloseDuringTheUploadLetsItFinish) {
     EXPECT_FALSE(IsWindowVisible(cycle.form->Handle())) << "gone from the screen at once";
     EXPECT_TRUE(cycle.form->JobRunning());
     EXPECT_TRUE(PumpUntil([&] { return !IsWindow(cycle.form->Handle()); }));
-    EXPECT_TRUE(cycle.form->LTask->Finished());
+    // The pool marks the job finished just after its last act, the message
+    // that lets the window go.
+    EXPECT_TRUE(PumpUntil([&] { return cycle.form->LTask->Finished(); }, 1000));
     EXPECT_FALSE(cycle.form->CycleSucceeded()) << "the job told the closed window nothing";
     EXPECT_TRUE(cycle.form->View()->ReceiptsSent()) << "yet the receipts were sent";
     EXPECT_EQ(cycle.form->FullText(cycle.form->lblStatus), design::kWaitingText);
