@@ -11,7 +11,6 @@
 namespace display {
 
 inline constexpr std::size_t kDisplayLimit = 4000;
-inline constexpr char16_t kEllipsis[] = u"…";
 
 // `text` when it is no longer than `limit`; otherwise its beginning, cut
 // where no character is split, followed by "…".

@@ -2,14 +2,17 @@
 
 #include "form/FormLife.h"
 
-class TForm1;
-
-// TForm1's controls as the program's life and the send cycle use them,
-// whichever toolkit draws them (each window has its own FormControls.cpp).
-// UI thread only: the job's calls reach them through the window's UiThreadView.
+// A window's controls as the program's life and the send cycle use them
+// (FormShell), for the window type `Window` of whichever toolkit draws them.
+// Each skin defines these members for its own window in its FormControls.cpp
+// and instantiates them there once (template class FormControls<...>); its
+// window, which declares `extern template class FormControls<...>`, lets them
+// reach its controls. UI thread only: the job's calls reach them through the
+// window's UiThreadView.
+template <class Window>
 class FormControls final : public app::FormShell {
 public:
-    explicit FormControls(TForm1& form) : form(form) {}
+    explicit FormControls(Window& form) : form(form) {}
 
     void SetStatusText(const std::u16string& text) override;
     void TurnStatusRed() override;
@@ -28,5 +31,5 @@ public:
     void AskForAttention() override;
 
 private:
-    TForm1& form;
+    Window& form;
 };

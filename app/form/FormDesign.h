@@ -166,8 +166,6 @@ inline constexpr Colour kDots{0x2b, 0x6c, 0xc4};
 // colour scheme, which may be light on dark.
 inline constexpr Colour kText{0x1f, 0x23, 0x29};
 // Selected status text, whatever its colour, is white on the skin's blue.
-inline constexpr Colour kSelection{0x2b, 0x6c, 0xc4};
-inline constexpr Colour kSelectedText{0xff, 0xff, 0xff};
 }  // namespace skin
 
 }  // namespace design

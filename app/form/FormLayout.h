@@ -44,21 +44,6 @@ struct FormLayout {
     }
 };
 
-struct Point {
-    int x = 0;
-    int y = 0;
-};
-
-// Where the window goes on the screen: the top-left corner of its client area
-// such that its frame, `frame` wide on each side, meets the bottom-right
-// corner of the work area (the desktop less its panels). In the pixels of the
-// system that gives the work area and the frame.
-constexpr Point ClientAtWorkAreaCorner(const Rect& workArea, int clientWidth, int clientHeight,
-                                       const design::Margins& frame) {
-    return {workArea.Right() - frame.right - clientWidth,
-            workArea.Bottom() - frame.bottom - clientHeight};
-}
-
 // `captionWidth` measures a caption in the window's base font. The left group
 // is as wide as its items. A caption is the design's own text and is never
 // cut: where one needs more than the right group leaves it, its value label

@@ -4,7 +4,6 @@
 
 #include "SendCycle.h"
 #include "form/Attention.h"
-#include "form/ExitStatus.h"
 #include "form/FormDesign.h"
 
 namespace app {
@@ -31,10 +30,6 @@ void FormLife::Activate() {
 
 void FormLife::Closing() {
     view->Detach();
-}
-
-int FormLife::ExitStatus() const {
-    return exit_status::AfterCycle(view->ReceiptsSent());
 }
 
 void FormLife::SetStatusText(const std::u16string& text) {

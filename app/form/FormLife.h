@@ -15,7 +15,7 @@ public:
     virtual void HideCloseButton() = 0;
     virtual void ShowEmblem() = 0;
     virtual void StartIndicator() = 0;
-    // Runs `job` on the process's shared default thread pool, kept as LTask.
+    // Runs `job` on the process's shared default thread pool and keeps its handle.
     virtual void StartJob(std::function<void()> job) = 0;
     // Whether the window is the one the user works in now.
     virtual bool IsActive() const = 0;
@@ -33,7 +33,7 @@ public:
 // failed window offers the keyboard its way out and, behind another program,
 // asks for attention (AfterFailure). Closing lets go of the window: the job
 // touches nothing of it from then on, while its library call finishes; what
-// it found stays here for the exit status.
+// it found stays in the view for the exit status (ProgramRun.h).
 class FormLife final : public cycle::WindowOperations {
 public:
     // `wakeUp` makes the UI thread call View()->DeliverNext() soon.
@@ -49,14 +49,11 @@ public:
     // The window goes, whoever closes it.
     void Closing();
 
-    bool CycleStarted() const { return cycleStarted; }
     // True once the send cycle has closed the window after sending the receipts.
     bool CycleSucceeded() const { return cycleSucceeded; }
     bool StatusRed() const { return statusRed; }
     // What the send cycle's job writes to; it outlives the window.
     const std::shared_ptr<UiThreadView>& View() const { return view; }
-    // What the run's exit status says, once the job has ended.
-    int ExitStatus() const;
 
     void SetStatusText(const std::u16string& text) override;
     void TurnStatusRed() override;

@@ -7,8 +7,7 @@ namespace colours {
 Palette Of(bool highContrast, const Scheme& scheme) {
     namespace skin = design::skin;
     if (!highContrast)
-        return {.highContrast = false,
-                .window = skin::kWindow,
+        return {.window = skin::kWindow,
                 .informationBand = skin::kInformationBand,
                 .rule = skin::kRule,
                 .panel = skin::kPanel,
@@ -21,15 +20,12 @@ Palette Of(bool highContrast, const Scheme& scheme) {
                 .buttonHover = skin::kButtonHover,
                 .buttonHoverFrame = skin::kButtonHoverFrame,
                 .buttonPressed = skin::kButtonPressed,
-                .buttonPressedFrame = skin::kButtonPressedFrame,
-                .selection = skin::kSelection,
-                .selectedText = skin::kSelectedText};
+                .buttonPressedFrame = skin::kButtonPressedFrame};
     // Texts, frames and the dots in the scheme's text colour on its window
-    // colour; what is pressed or selected in its highlight.
+    // colour; what is pressed in its highlight.
     const design::Colour window = scheme.window;
     const design::Colour text = scheme.text;
-    return {.highContrast = true,
-            .window = window,
+    return {.window = window,
             .informationBand = window,
             .rule = text,
             .panel = window,
@@ -42,9 +38,7 @@ Palette Of(bool highContrast, const Scheme& scheme) {
             .buttonHover = window,
             .buttonHoverFrame = scheme.highlight,
             .buttonPressed = window,
-            .buttonPressedFrame = scheme.highlight,
-            .selection = scheme.highlight,
-            .selectedText = scheme.highlightedText};
+            .buttonPressedFrame = scheme.highlight};
 }
 
 }  // namespace colours

@@ -13,14 +13,12 @@ namespace colours {
 
 // What a colour scheme of the desktop gives.
 struct Scheme {
-    design::Colour window;           // behind texts
-    design::Colour text;             // texts, and lines drawn beside them
-    design::Colour highlight;        // behind selected text
-    design::Colour highlightedText;  // selected text
+    design::Colour window;     // behind texts
+    design::Colour text;       // texts, and lines drawn beside them
+    design::Colour highlight;  // what is pressed or has the focus
 };
 
 struct Palette {
-    bool highContrast = false;
     design::Colour window;           // the window and the status band
     design::Colour informationBand;  // behind the captions and values
     design::Colour rule;             // under the information band; the separator
@@ -35,8 +33,6 @@ struct Palette {
     design::Colour buttonHoverFrame;
     design::Colour buttonPressed;
     design::Colour buttonPressedFrame;  // also the frame of the focused button
-    design::Colour selection;           // behind selected status text
-    design::Colour selectedText;
     bool operator==(const Palette&) const = default;
 };
 

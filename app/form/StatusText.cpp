@@ -18,6 +18,18 @@ Placed Place(std::u16string_view text, int labelWidth, int labelHeight, double l
     placed.lines = fitting::WrapLines(text, placed.width, maxLines, measure);
     const double height = static_cast<double>(placed.lines.lines.size()) * lineHeight;
     placed.top = std::max(0.0, (labelHeight - height) / 2);
+    placed.lineHeight = lineHeight;
+    return placed;
+}
+
+Placed Place(std::u16string_view text, int labelWidth, int labelHeight,
+             const LineHeight& lineHeight, const fitting::Measure& measure) {
+    const double designed = lineHeight(std::u16string_view());
+    Placed placed = Place(text, labelWidth, labelHeight, designed, measure);
+    std::u16string shown;
+    for (const std::u16string& line : placed.lines.lines) shown += line;
+    const double needed = lineHeight(shown);
+    if (needed != designed) placed = Place(text, labelWidth, labelHeight, needed, measure);
     return placed;
 }
 

@@ -2,14 +2,10 @@
 
 #include <algorithm>
 
+#include "form/Characters.h"
+
 namespace fitting {
 namespace {
-
-bool IsCombiningMark(char16_t c) {
-    return (c >= 0x0300 && c <= 0x036F) || (c >= 0x1AB0 && c <= 0x1AFF) ||
-           (c >= 0x1DC0 && c <= 0x1DFF) || (c >= 0x20D0 && c <= 0x20FF) ||
-           (c >= 0xFE00 && c <= 0xFE0F) || (c >= 0xFE20 && c <= 0xFE2F) || c == 0x200D;
-}
 
 bool IsBreak(char16_t c) {
     return c == u'\n' || c == u'\r' || c == u'\u2028' || c == u'\u2029';
@@ -31,14 +27,14 @@ std::size_t FittingPrefix(std::u16string_view text, double width, const Measure&
         else
             tooLong = middle;
     }
-    while (fits > 0 && !IsCharacterBoundary(text, fits)) --fits;
+    while (fits > 0 && !characters::IsBoundary(text, fits)) --fits;
     return fits;
 }
 
 // The first character of `text`, however wide: a line holds at least that.
 std::size_t FirstCharacter(std::u16string_view text) {
     std::size_t end = text.empty() ? 0 : 1;
-    while (end < text.size() && !IsCharacterBoundary(text, end)) ++end;
+    while (end < text.size() && !characters::IsBoundary(text, end)) ++end;
     return end;
 }
 
@@ -49,22 +45,14 @@ std::u16string_view TrimEndBlanks(std::u16string_view text) {
 
 // `text` cut at its end to fit `width` together with the "…" that follows it.
 std::u16string ElideEnd(std::u16string_view text, double width, const Measure& measure) {
-    const double room = width - measure(kEllipsis);
+    const double room = width - measure(characters::kEllipsis);
     std::u16string elided(
         TrimEndBlanks(text.substr(0, room > 0 ? FittingPrefix(text, room, measure) : 0)));
-    elided += kEllipsis;
+    elided += characters::kEllipsis;
     return elided;
 }
 
 }  // namespace
-
-bool IsCharacterBoundary(std::u16string_view text, std::size_t at) {
-    if (at == 0 || at >= text.size()) return true;
-    const char16_t c = text[at];
-    const char16_t before = text[at - 1];
-    if (c >= 0xDC00 && c <= 0xDFFF && before >= 0xD800 && before <= 0xDBFF) return false;
-    return !IsCombiningMark(c);
-}
 
 std::u16string OnOneLine(std::u16string_view text) {
     std::u16string line;
@@ -82,7 +70,7 @@ std::u16string OnOneLine(std::u16string_view text) {
 
 std::u16string ElideStart(std::u16string_view text, double width, const Measure& measure) {
     if (measure(text) <= width) return std::u16string(text);
-    const double room = width - measure(kEllipsis);
+    const double room = width - measure(characters::kEllipsis);
     // The earliest boundary from which the rest fits the room.
     std::size_t fits = text.size(), tooLong = 0;
     if (room > 0) {
@@ -94,14 +82,21 @@ std::u16string ElideStart(std::u16string_view text, double width, const Measure&
                 tooLong = middle;
         }
     }
-    while (fits < text.size() && !IsCharacterBoundary(text, fits)) ++fits;
-    std::u16string elided(kEllipsis);
+    while (fits < text.size() && !characters::IsBoundary(text, fits)) ++fits;
+    std::u16string elided(characters::kEllipsis);
     elided += text.substr(fits);
     return elided;
 }
 
-std::u16string ValueLine(std::u16string_view text, double width, const Measure& measure) {
-    return ElideStart(OnOneLine(text), width, measure);
+Lines ValueLine(std::u16string_view text, double width, const Measure& measure) {
+    Lines value;
+    if (text.empty()) return value;
+    const std::u16string line = OnOneLine(text);
+    value.flattened = line != text;
+    value.lines.push_back(ElideStart(line, width, measure));
+    value.starts.push_back(0);
+    value.cut = value.lines.front() != line;
+    return value;
 }
 
 Lines WrapLines(std::u16string_view text, double width, int maxLines, const Measure& measure) {
@@ -137,7 +132,7 @@ Lines WrapLines(std::u16string_view text, double width, int maxLines, const Meas
         if (last && next < text.size()) {
             // A paragraph too wide for the line is too wide with "…" after it.
             std::u16string ended(whole ? paragraph : std::u16string_view());
-            ended += kEllipsis;
+            ended += characters::kEllipsis;
             lines.push_back(whole && measure(ended) <= width ? ended
                                                              : ElideEnd(paragraph, width, measure));
             wrapped.cut = true;

@@ -17,7 +17,7 @@ QRect Within(const layout::Rect& rect, const layout::Rect& parent) {
 
 }  // namespace
 
-void TForm1::placeControls() {
+void TForm1::PlaceControls() {
     // A caption is as wide as a label takes it to be on one line.
     const QFontMetrics metrics(font());
     placed = layout::LayOut([&metrics](std::u16string_view caption) {
@@ -48,9 +48,9 @@ void TForm1::placeControls() {
 
     cxGroupBox1->setGeometry(Within(placed.statusBand, window));
     btnClose->setGeometry(Within(placed.closeButton, placed.statusBand));
-    placeStatus();
+    PlaceStatus();
 }
 
-void TForm1::placeStatus() {
+void TForm1::PlaceStatus() {
     lblStatus->setGeometry(Within(placed.Status(btnClose->isVisibleTo(this)), placed.statusBand));
 }

@@ -6,9 +6,12 @@
 
 #include "PlainToolTip.h"
 #include "TextMeasure.h"
+#include "form/ToolTips.h"
 
 FixedValueLabel::FixedValueLabel(QWidget* parent) : QLabel(parent) {
     setTextFormat(Qt::PlainText);
+    setAlignment(Qt::AlignRight | Qt::AlignVCenter);  // as it draws: a value's end matters
+    setToolTipDuration(tooltip::kShownMs);
 }
 
 QString FixedValueLabel::ShownText() {
@@ -27,9 +30,10 @@ void FixedValueLabel::fit() {
     fittedText = text();
     fittedWidth = width;
     fittedFont = font();
-    shown = text_measure::ToQString(
-        fitting::ValueLine(text_measure::View(fittedText), width, text_measure::In(fittedFont)));
-    setToolTip(shown == fittedText ? QString() : PlainToolTip(fittedText));
+    const std::u16string_view whole = text_measure::View(fittedText);
+    const fitting::Lines fitted = fitting::ValueLine(whole, width, text_measure::In(fittedFont));
+    shown = fitted.lines.empty() ? QString() : text_measure::ToQString(fitted.lines.front());
+    setToolTip(PlainToolTip(tooltip::TextOf(fitted, whole)));
 }
 
 void FixedValueLabel::paintEvent(QPaintEvent*) {
@@ -46,12 +50,7 @@ void FixedValueLabel::paintEvent(QPaintEvent*) {
     if (!only.isValid()) return;
 
     const QRectF area = contentsRect();
-    const qreal width = only.naturalTextWidth();
-    qreal x = area.left();
-    if (alignment() & Qt::AlignRight)
-        x = area.right() + 1 - width;
-    else if (alignment() & Qt::AlignHCenter)
-        x = area.left() + (area.width() - width) / 2;
+    const qreal x = area.right() + 1 - only.naturalTextWidth();
     const qreal y = area.top() + (area.height() - only.height()) / 2;
 
     QPainter painter(this);

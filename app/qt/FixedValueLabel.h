@@ -3,8 +3,8 @@
 #include <QFont>
 #include <QLabel>
 
-// A value label of fixed size. Its text, plain and on one line, keeps to the
-// label's alignment, fitted as every window fits a value (fitting::ValueLine):
+// A value label of fixed size. Its text, plain and on one line, stands at the
+// label's right edge, fitted as every window fits a value (fitting::ValueLine):
 // a line break shows as a blank, and a text too long for the label loses its
 // beginning to "…"; the whole text is then the label's tooltip.
 class FixedValueLabel final : public QLabel {

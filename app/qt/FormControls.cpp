@@ -14,66 +14,83 @@
 #include "TextMeasure.h"
 #include "form/FormDesign.h"
 
-void FormControls::SetStatusText(const std::u16string& text) {
+template <class Window>
+void FormControls<Window>::SetStatusText(const std::u16string& text) {
     form.lblStatus->setText(text_measure::ToQString(text));
 }
 
-void FormControls::TurnStatusRed() {
+template <class Window>
+void FormControls<Window>::TurnStatusRed() {
     const design::Colour red = colours::StatusColour(form.Palette(), true);
     QPalette palette = form.lblStatus->palette();
     palette.setColor(QPalette::WindowText, QColor(red.red, red.green, red.blue));
     form.lblStatus->setPalette(palette);
 }
 
-void FormControls::SetValueLabel(cycle::ValueLabel label, const std::u16string& text) {
+template <class Window>
+void FormControls<Window>::SetValueLabel(cycle::ValueLabel label, const std::u16string& text) {
     if (QLabel* value = form.ValueLabel(label)) value->setText(text_measure::ToQString(text));
 }
 
-void FormControls::ShowCloseButton() {
+template <class Window>
+void FormControls<Window>::ShowCloseButton() {
     form.btnClose->show();
 }
 
-void FormControls::HideCloseButton() {
+template <class Window>
+void FormControls<Window>::HideCloseButton() {
     form.btnClose->hide();
 }
 
-void FormControls::StopIndicator() {
+template <class Window>
+void FormControls<Window>::StopIndicator() {
     form.ActivityIndicator1->Stop();
 }
 
-void FormControls::StartIndicator() {
+template <class Window>
+void FormControls<Window>::StartIndicator() {
     form.ActivityIndicator1->Start();
 }
 
-void FormControls::ShowEmblem() {
+template <class Window>
+void FormControls<Window>::ShowEmblem() {
     form.Image4->show();
 }
 
-void FormControls::StartJob(std::function<void()> job) {
+template <class Window>
+void FormControls<Window>::StartJob(std::function<void()> job) {
     form.LTask = QtConcurrent::run(QThreadPool::globalInstance(), [job = std::move(job)] {
         CloseSignals::KeepOffThisThread();  // they are the UI thread's to handle
         job();
     });
 }
 
-void FormControls::MarkTaskCancelled() {
+template <class Window>
+void FormControls<Window>::MarkTaskCancelled() {
     form.LTask.cancel();
 }
 
-void FormControls::CloseWindow() {
+template <class Window>
+void FormControls<Window>::CloseWindow() {
     form.close();
 }
 
-bool FormControls::IsActive() const {
+template <class Window>
+bool FormControls<Window>::IsActive() const {
     return form.isActiveWindow();
 }
 
-void FormControls::FocusCloseButton() {
+template <class Window>
+void FormControls<Window>::FocusCloseButton() {
     // On an inactive window this names the control that gets the keyboard
     // once the user activates it; it takes the keyboard from no one.
     form.btnClose->setFocus();
 }
 
-void FormControls::AskForAttention() {
+template <class Window>
+void FormControls<Window>::AskForAttention() {
     QApplication::alert(&form);
 }
+
+// The one instance, which the window's code uses.
+template class FormControls<TForm1>;

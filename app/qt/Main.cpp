@@ -25,7 +25,10 @@
 #include "form/AccessibleControls.h"
 #include "form/FormControls.h"
 #include "form/FormDesign.h"
+#include "form/ScreenPlacement.h"
 #include "form/UiThreadView.h"
+
+extern template class FormControls<TForm1>;
 
 namespace {
 
@@ -70,17 +73,17 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     setFixedSize(ToQSize(design::kClientSize));
     setFont(DesignFont(design::kBaseFont));
 
-    controls = std::make_unique<FormControls>(*this);
+    controls = std::make_unique<FormControls<TForm1>>(*this);
     auto* courier = new Courier(this);
     life = std::make_unique<app::FormLife>(
         *controls, [courier] { QCoreApplication::postEvent(courier, new QEvent(QEvent::User)); });
     courier->view = life->View().get();
 
-    createInformationBand();
-    createPictureBand();
-    createStatusBand();
-    placeControls();
-    applySkin();
+    CreateInformationBand();
+    CreatePictureBand();
+    CreateStatusBand();
+    PlaceControls();
+    ApplySkin();
 }
 
 TForm1::~TForm1() {
@@ -88,7 +91,7 @@ TForm1::~TForm1() {
     life->Closing();
 }
 
-void TForm1::createInformationBand() {
+void TForm1::CreateInformationBand() {
     dxLayoutControl1 = new QFrame(this);
     dxLayoutControl1->setObjectName(QString::fromLatin1(design::kInformationBandName));
     dxLayoutControl1Group_Root = new QWidget(dxLayoutControl1);
@@ -117,14 +120,13 @@ void TForm1::createInformationBand() {
 
         auto* value = new FixedValueLabel(group);
         value->setObjectName(QString::fromLatin1(item.valueName));
-        value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         value->setFont(DesignFont(design::ValueFont(item.value)));
         ValueLabelSlot(item.value) = value;
         captionLabel->setBuddy(value);
     }
 }
 
-void TForm1::createPictureBand() {
+void TForm1::CreatePictureBand() {
     Panel2 = new QFrame(this);
     Panel2->setObjectName(QString::fromLatin1(design::kPictureBandName));
     const qreal pixelRatio = devicePixelRatioF();
@@ -143,14 +145,12 @@ void TForm1::createPictureBand() {
     Image4 = picture(design::kEmblemName, EmblemPicture(pixelRatio));
 }
 
-void TForm1::createStatusBand() {
+void TForm1::CreateStatusBand() {
     cxGroupBox1 = new QFrame(this);
     cxGroupBox1->setObjectName(QString::fromLatin1(design::kStatusBandName));
     lblStatus = new StatusLabel(QString::fromUtf16(design::kWaitingText), cxGroupBox1);
     lblStatus->setObjectName(QString::fromLatin1(design::kStatusName));
     lblStatus->setFont(DesignFont(design::kStatusFont));
-    lblStatus->setAlignment(Qt::AlignCenter);
-    lblStatus->setWordWrap(true);
 
     btnClose = new QPushButton(QString::fromUtf16(design::kCloseCaption), cxGroupBox1);
     btnClose->setObjectName(QString::fromLatin1(design::kCloseButtonName));
@@ -159,7 +159,7 @@ void TForm1::createStatusBand() {
     connect(btnClose, &QPushButton::clicked, this, &TForm1::btnCloseClick);
 }
 
-void TForm1::applySkin() {
+void TForm1::ApplySkin() {
     const colours::Palette desktop = DesktopPalette();
     if (!styleSheet().isEmpty() && desktop == palette) return;
     palette = desktop;
@@ -172,7 +172,7 @@ bool TForm1::event(QEvent* event) {
     if (event->type() == QEvent::WindowActivate) FormActivate();
     // The desktop's colour scheme changed: a high-contrast one came or went.
     if (event->type() == QEvent::ApplicationPaletteChange || event->type() == QEvent::ThemeChange)
-        applySkin();
+        ApplySkin();
     return QWidget::event(event);
 }
 
@@ -191,10 +191,10 @@ void TForm1::showEvent(QShowEvent* event) {
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == windowHandle() && event->type() == QEvent::Expose) replaceOnceFramed();
+    if (watched == windowHandle() && event->type() == QEvent::Expose) ReplaceOnceFramed();
     if (watched == btnClose &&
         (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent))
-        placeStatus();
+        PlaceStatus();
     return QWidget::eventFilter(watched, event);
 }
 
@@ -213,7 +213,7 @@ void TForm1::keyPressEvent(QKeyEvent* event) {
 
 void TForm1::moveEvent(QMoveEvent* event) {
     QWidget::moveEvent(event);
-    replaceOnceFramed();
+    ReplaceOnceFramed();
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
@@ -224,11 +224,11 @@ void TForm1::closeEvent(QCloseEvent* event) {
 
 void TForm1::FormShow() {
     placedInCorner = false;
-    placeAtWorkAreaCorner();
+    PlaceAtWorkAreaCorner();
     // The frame's extents reach Qt without an event of their own, at times only
     // after the first exposure: look again for a moment after the show.
     for (int delay = 50; delay <= kFrameWatchMs; delay += 50)
-        QTimer::singleShot(delay, this, &TForm1::replaceOnceFramed);
+        QTimer::singleShot(delay, this, &TForm1::ReplaceOnceFramed);
 }
 
 void TForm1::FormActivate() {
@@ -246,7 +246,7 @@ void TForm1::btnCloseClick() {
     close();
 }
 
-void TForm1::placeAtWorkAreaCorner() {
+void TForm1::PlaceAtWorkAreaCorner() {
     const QMargins frame = FrameExtents(*this);
     placedInCorner = true;
     placedWithFrame = frame;  // before the move, whose move event comes back here
@@ -259,12 +259,12 @@ void TForm1::placeAtWorkAreaCorner() {
     }
     // The client area is placed, not the frame: what Qt takes for the frame
     // when it is asked to place one may lag behind the window manager.
-    const layout::Point client = layout::ClientAtWorkAreaCorner(
+    const placement::Point client = placement::ClientAtWorkAreaCorner(
         {workArea.x(), workArea.y(), workArea.width(), workArea.height()}, width(), height(),
         {frame.left(), frame.top(), frame.right(), frame.bottom()});
     setGeometry(QRect(QPoint(client.x, client.y), size()));
 }
 
-void TForm1::replaceOnceFramed() {
-    if (placedInCorner && FrameExtents(*this) != placedWithFrame) placeAtWorkAreaCorner();
+void TForm1::ReplaceOnceFramed() {
+    if (placedInCorner && FrameExtents(*this) != placedWithFrame) PlaceAtWorkAreaCorner();
 }

@@ -18,6 +18,7 @@ class QFrame;
 class QLabel;
 class QPushButton;
 class ActivityIndicator;
+template <class Window>
 class FormControls;
 
 // The program's one window: what the send cycle found, its progress and its
@@ -75,25 +76,25 @@ private slots:
     void btnCloseClick();
 
 private:
-    friend class FormControls;
+    friend class FormControls<TForm1>;
 
-    void createInformationBand();
-    void createPictureBand();
-    void createStatusBand();
+    void CreateInformationBand();
+    void CreatePictureBand();
+    void CreateStatusBand();
     // Every control where the shared layout puts it (ControlPlacement.cpp).
-    void placeControls();
+    void PlaceControls();
     // The status label beside the close button, or the whole band without it.
-    void placeStatus();
+    void PlaceStatus();
     // The skin in the palette for the desktop's colour scheme, when it changed.
-    void applySkin();
-    void placeAtWorkAreaCorner();
+    void ApplySkin();
+    void PlaceAtWorkAreaCorner();
     // Places the window again once a window manager has framed it.
-    void replaceOnceFramed();
+    void ReplaceOnceFramed();
 
     std::array<QLabel*, 9> captions{};  // in the order of design::kItems
     layout::FormLayout placed;
     colours::Palette palette;
-    std::unique_ptr<FormControls> controls;
+    std::unique_ptr<FormControls<TForm1>> controls;
     std::unique_ptr<app::FormLife> life;
     bool placedInCorner = false;  // FormShow has placed the window since it was shown
     QMargins placedWithFrame;     // the frame extents known when it was placed

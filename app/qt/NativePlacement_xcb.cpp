@@ -9,6 +9,7 @@
 #include "NativePlacement.h"
 #include "X11Connection.h"
 #include "form/FormLayout.h"
+#include "form/ScreenPlacement.h"
 
 namespace {
 
@@ -72,7 +73,7 @@ bool PlaceAtWorkAreaCornerNatively(QWidget& window, QMargins frame) {
     if (!geometry) return false;
     // The client area is placed; the window manager keeps it where it is asked
     // to be and frames it around (Qt asks for static gravity).
-    const layout::Point corner = layout::ClientAtWorkAreaCorner(
+    const placement::Point corner = placement::ClientAtWorkAreaCorner(
         {area.x(), area.y(), area.width(), area.height()}, geometry->width, geometry->height,
         {frame.left(), frame.top(), frame.right(), frame.bottom()});
     const std::uint32_t position[2] = {static_cast<std::uint32_t>(corner.x),

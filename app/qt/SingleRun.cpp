@@ -8,33 +8,10 @@
 #include <QSocketNotifier>
 #include <cerrno>
 #include <climits>
-#include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 namespace {
-
-constexpr char kNamePrefix[] = "tolvex-send-data";
-
-// The library file that defines sendData, as the loader found it.
-std::string LibraryPath() {
-    void* function = dlsym(RTLD_DEFAULT, "sendData");
-    Dl_info info{};
-    if (!function || dladdr(function, &info) == 0 || !info.dli_fname) return {};
-    char resolved[PATH_MAX];
-    return realpath(info.dli_fname, resolved) ? resolved : info.dli_fname;
-}
-
-// FNV-1a: a short, stable name for any path.
-std::uint64_t Fingerprint(const std::string& text) {
-    std::uint64_t hash = 14695981039346656037ull;
-    for (unsigned char c : text) {
-        hash ^= c;
-        hash *= 1099511628211ull;
-    }
-    return hash;
-}
 
 sockaddr_un AddressOf(const std::string& name, socklen_t& length) {
     sockaddr_un address{};
@@ -47,35 +24,35 @@ sockaddr_un AddressOf(const std::string& name, socklen_t& length) {
 
 }  // namespace
 
-std::string SingleRun::GuardName() {
-    const std::string library = LibraryPath();
-    if (library.empty()) return kNamePrefix;
-    char name[64];
-    std::snprintf(name, sizeof name, "%s-%016llx", kNamePrefix,
-                  static_cast<unsigned long long>(Fingerprint(library)));
-    return name;
+std::string SingleRun::LibraryPath() {
+    void* function = dlsym(RTLD_DEFAULT, "sendData");
+    Dl_info info{};
+    if (!function || dladdr(function, &info) == 0 || !info.dli_fname) return {};
+    char resolved[PATH_MAX];
+    return realpath(info.dli_fname, resolved) ? resolved : info.dli_fname;
 }
 
-SingleRun::SingleRun() {
+bool SingleRun::Take(const std::string& name) {
     socklen_t length = 0;
-    const sockaddr_un address = AddressOf(GuardName(), length);
+    const sockaddr_un address = AddressOf(name, length);
     listening = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-    if (listening < 0) return;  // no guard to be had: the run goes on unguarded
+    if (listening < 0) return true;  // no guard to be had: the run goes on unguarded
     if (bind(listening, reinterpret_cast<const sockaddr*>(&address), length) == 0) {
         listen(listening, 8);
-        return;
+        return true;
     }
     const bool held = errno == EADDRINUSE;
     close(listening);
     listening = -1;
-    if (!held) return;
+    if (!held) return true;
 
-    onlyRun = false;
     // Connecting is the request; the other run needs nothing else.
     const int request = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (request < 0) return;
-    ::connect(request, reinterpret_cast<const sockaddr*>(&address), length);
-    close(request);
+    if (request >= 0) {
+        ::connect(request, reinterpret_cast<const sockaddr*>(&address), length);
+        close(request);
+    }
+    return false;
 }
 
 SingleRun::~SingleRun() {

@@ -45,9 +45,7 @@ QString SkinStyleSheet(const colours::Palette& palette) {
     sheet += QStringLiteral("#%1 { background-color: %2; border: none; }\n")
                  .arg(kStatusBandName, Css(p.window));
     sheet += QStringLiteral("QLabel { background: transparent; }\n");
-    sheet +=
-        QStringLiteral("%1 { color: %2; selection-color: %3; selection-background-color: %4; }\n")
-            .arg(OwnLabels(), Css(p.text), Css(p.selectedText), Css(p.selection));
+    sheet += QStringLiteral("%1 { color: %2; }\n").arg(OwnLabels(), Css(p.text));
     sheet += QStringLiteral(
                  "QPushButton { background-color: %1; border: 1px solid %2; border-radius: %3px; "
                  "padding: 0 %4px; color: %5; }\n")

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <thread>
 
-#include "form/ExitStatus.h"
+#include "form/ProgramRun.h"
 #include "form/UiThreadView.h"
 
 namespace waiting_exit {
@@ -22,7 +22,7 @@ void EndNow() {
     if (!armedView || std::this_thread::get_id() != uiThread) return;
     armedView->Detach();
     QThreadPool::globalInstance()->waitForDone();
-    std::_Exit(exit_status::AfterCycle(armedView->ReceiptsSent()));
+    std::_Exit(app::ExitStatusOf(*armedView));
 }
 
 void Arm(std::shared_ptr<app::UiThreadView> view) {

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QThreadPool>
+#include <cstdio>
 #include <memory>
 
 #include "CloseSignals.h"
@@ -10,46 +11,71 @@
 #include "QuietMessages.h"
 #include "SingleRun.h"
 #include "WaitingExit.h"
-#include "form/ExitStatus.h"
-#include "form/UiThreadView.h"
+#include "form/ProgramRun.h"
 
-// Runs one send cycle in its window and ends when the window closes. The exit
-// status says what happened to the receipts (ExitStatus.h): 0 when they were
-// sent and 1 when the cycle failed, whether or not the window was still open
-// to say so (closed by the window manager, a signal, a lost display: the
-// program still waits for the job); 1 also when no window could be opened; 2
-// when another run was in progress.
+namespace {
+
+// One run on Linux, with Qt: the run guard a socket, the window a QWidget,
+// close requests from the window manager and from signals alike.
+class QtRun final : public app::RunShell {
+public:
+    QtRun(int& argc, char** argv) : argc(argc), argv(argv) {}
+
+    std::string LibraryPath() override { return SingleRun::LibraryPath(); }
+    bool TakeGuard(const std::string& guard) override { return run.Take(guard); }
+
+    std::shared_ptr<app::UiThreadView> MakeWindow() override {
+        quiet_messages::Install();
+        PreferX11WhereOffered();
+        application = std::make_unique<QApplication>(argc, argv);
+        // Qt warns of a broken display connection right before it calls exit().
+        quiet_messages::Started([] {
+            if (DisplayConnectionBroken()) waiting_exit::EndNow();
+        });
+        Form1 = std::make_unique<TForm1>();
+        closeSignals = std::make_unique<CloseSignals>();
+        QObject::connect(closeSignals.get(), &CloseSignals::closeRequested, Form1.get(),
+                         &QWidget::close);
+        QObject::connect(&run, &SingleRun::raiseRequested, Form1.get(), &TForm1::BringToFront);
+        run.WatchForLaterRuns();
+        return Form1->View();
+    }
+
+    bool CloseAskedBeforeShow() override { return closeSignals->TakePending(); }
+    void WriteError(const std::string& line) override { std::fputs(line.c_str(), stderr); }
+
+    void Show() override {
+        waiting_exit::Arm(Form1->View());
+        Form1->show();
+    }
+
+    void RunEventLoop() override {
+        QApplication::exec();
+        waiting_exit::Disarm();
+    }
+
+    void EndWindowAndWaitForJob() override {
+        Form1.reset();
+        QThreadPool::globalInstance()->waitForDone();
+    }
+
+private:
+    int& argc;
+    char** argv;
+    SingleRun run;
+    std::unique_ptr<QApplication> application;
+    std::unique_ptr<TForm1> Form1;
+    std::unique_ptr<CloseSignals> closeSignals;
+};
+
+}  // namespace
+
+// Runs one send cycle in its window and ends when the window closes, with the
+// exit status of what happened to the receipts (form/ExitStatus.h); a close
+// by the window manager, a signal or a lost display changes what the user
+// saw, not that.
 int main(int argc, char* argv[]) {
     CloseSignals::Install();
-    SingleRun run;
-    if (!run.IsOnlyRun()) return exit_status::kAlreadyRunning;  // it was asked to show itself
-
-    quiet_messages::Install();
-    PreferX11WhereOffered();
-    QApplication app(argc, argv);
-    // Qt warns of a broken display connection right before it calls exit().
-    quiet_messages::Started([] {
-        if (DisplayConnectionBroken()) waiting_exit::EndNow();
-    });
-
-    auto Form1 = std::make_unique<TForm1>();
-    CloseSignals closeSignals;
-    QObject::connect(&closeSignals, &CloseSignals::closeRequested, Form1.get(), &QWidget::close);
-    QObject::connect(&run, &SingleRun::raiseRequested, Form1.get(), &TForm1::BringToFront);
-    run.WatchForLaterRuns();
-    // Asked to close before the window came up: nothing has started.
-    if (closeSignals.TakePending()) return exit_status::kNotSent;
-
-    waiting_exit::Arm(Form1->View());
-    Form1->show();
-    app.exec();
-    waiting_exit::Disarm();
-
-    // Destroying the window releases a job that still waits for it; the job
-    // then ends its library call (an upload is never cut off) before we exit,
-    // and its view, which outlives the window, holds what the job found.
-    const auto view = Form1->View();
-    Form1.reset();
-    QThreadPool::globalInstance()->waitForDone();
-    return exit_status::AfterCycle(view->ReceiptsSent());
+    QtRun run(argc, argv);
+    return app::RunProgram(run);
 }

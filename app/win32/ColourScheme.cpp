@@ -18,8 +18,7 @@ bool HighContrastOn() {
 }
 
 Scheme SystemScheme() {
-    return {System(COLOR_WINDOW), System(COLOR_WINDOWTEXT), System(COLOR_HIGHLIGHT),
-            System(COLOR_HIGHLIGHTTEXT)};
+    return {System(COLOR_WINDOW), System(COLOR_WINDOWTEXT), System(COLOR_HIGHLIGHT)};
 }
 
 }  // namespace colours

@@ -4,60 +4,77 @@
 #include "TaskbarFlash.h"
 #include "form/FormDesign.h"
 
-void FormControls::SetStatusText(const std::u16string& text) {
+template <class Window>
+void FormControls<Window>::SetStatusText(const std::u16string& text) {
     form.SetLabelText(form.lblStatus, text);
 }
 
-void FormControls::TurnStatusRed() {
+template <class Window>
+void FormControls<Window>::TurnStatusRed() {
     InvalidateRect(form.lblStatus, nullptr, FALSE);
 }
 
-void FormControls::SetValueLabel(cycle::ValueLabel label, const std::u16string& text) {
+template <class Window>
+void FormControls<Window>::SetValueLabel(cycle::ValueLabel label, const std::u16string& text) {
     form.SetLabelText(form.ValueLabel(label), text);
 }
 
-void FormControls::ShowCloseButton() {
+template <class Window>
+void FormControls<Window>::ShowCloseButton() {
     form.ShowCloseButton(true);
 }
 
-void FormControls::HideCloseButton() {
+template <class Window>
+void FormControls<Window>::HideCloseButton() {
     form.ShowCloseButton(false);
 }
 
-void FormControls::StopIndicator() {
+template <class Window>
+void FormControls<Window>::StopIndicator() {
     form.ActivityIndicator1->Stop();
 }
 
-void FormControls::StartIndicator() {
+template <class Window>
+void FormControls<Window>::StartIndicator() {
     form.ActivityIndicator1->Start();
 }
 
-void FormControls::ShowEmblem() {
+template <class Window>
+void FormControls<Window>::ShowEmblem() {
     ShowWindow(form.Image4, SW_SHOW);
 }
 
-void FormControls::StartJob(std::function<void()> job) {
+template <class Window>
+void FormControls<Window>::StartJob(std::function<void()> job) {
     form.StartJob(std::move(job));
 }
 
-void FormControls::MarkTaskCancelled() {
+template <class Window>
+void FormControls<Window>::MarkTaskCancelled() {
     if (form.LTask) form.LTask->Cancel();
 }
 
-void FormControls::CloseWindow() {
+template <class Window>
+void FormControls<Window>::CloseWindow() {
     form.Close();
 }
 
-bool FormControls::IsActive() const {
+template <class Window>
+bool FormControls<Window>::IsActive() const {
     return GetForegroundWindow() == form.Form1;
 }
 
-void FormControls::FocusCloseButton() {
+template <class Window>
+void FormControls<Window>::FocusCloseButton() {
     // Not activated by this: where the window is not active, it gives the
     // button the focus when the user activates it (WM_SETFOCUS).
     if (IsActive()) SetFocus(form.btnClose);
 }
 
-void FormControls::AskForAttention() {
+template <class Window>
+void FormControls<Window>::AskForAttention() {
     FlashUntilActivated(form.Form1);
 }
+
+// The one instance, which the window's code uses.
+template class FormControls<TForm1>;

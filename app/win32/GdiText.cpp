@@ -34,7 +34,7 @@ fitting::Measure MeasureIn(HDC dc) {
 int LineHeight(HDC dc) {
     TEXTMETRICW metrics{};
     GetTextMetricsW(dc, &metrics);
-    return std::max<int>(1, metrics.tmHeight);
+    return std::max<int>(1, metrics.tmHeight + metrics.tmExternalLeading);
 }
 
 }  // namespace gdi

@@ -44,7 +44,8 @@ private:
 
 // The width of a text on one line in the font chosen into `dc`.
 fitting::Measure MeasureIn(HDC dc);
-// The height of a line in the font chosen into `dc`.
+// The height of a line in the font chosen into `dc`: its ascent, descent and
+// leading (status_text::LineHeight).
 int LineHeight(HDC dc);
 
 }  // namespace gdi

@@ -7,13 +7,17 @@
 namespace label_drawing {
 namespace {
 
-std::u16string ValueLine(HDC dc, const std::u16string& text, const RECT& box) {
+fitting::Lines ValueLine(HDC dc, const std::u16string& text, const RECT& box) {
     return fitting::ValueLine(text, box.right - box.left, gdi::MeasureIn(dc));
 }
 
 status_text::Placed PlaceStatus(HDC dc, const std::u16string& text, const RECT& box) {
-    return status_text::Place(text, box.right - box.left, box.bottom - box.top, gdi::LineHeight(dc),
-                              gdi::MeasureIn(dc));
+    // GDI draws the letters the font lacks from linked faces within the
+    // font's own line.
+    const int lineHeight = gdi::LineHeight(dc);
+    return status_text::Place(
+        text, box.right - box.left, box.bottom - box.top,
+        [lineHeight](std::u16string_view) { return lineHeight; }, gdi::MeasureIn(dc));
 }
 
 // Selects a font, a colour and a transparent background into `dc` for a while.
@@ -36,11 +40,8 @@ private:
 }  // namespace
 
 fitting::Lines ValueLines(const std::u16string& text, const RECT& box, HFONT font) {
-    if (text.empty()) return {};
     gdi::MeasuringContext measuring(font);
-    std::u16string line = ValueLine(measuring.Get(), text, box);
-    const bool cut = line != text;
-    return {{std::move(line)}, {0}, cut};
+    return ValueLine(measuring.Get(), text, box);
 }
 
 fitting::Lines StatusLines(const std::u16string& text, const RECT& box, HFONT font) {
@@ -52,7 +53,9 @@ void DrawValue(HDC dc, const RECT& box, HFONT font, const std::u16string& text,
                design::Colour colour, HBRUSH background) {
     FillRect(dc, &box, background);
     const TextSetting setting(dc, font, colour);
-    const std::u16string line = ValueLine(dc, text, box);
+    const fitting::Lines shown = ValueLine(dc, text, box);
+    if (shown.lines.empty()) return;
+    const std::u16string& line = shown.lines.front();
     RECT area = box;
     DrawTextW(dc, gdi::Wide(line).data(), static_cast<int>(line.size()), &area,
               DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
@@ -63,7 +66,7 @@ void DrawStatus(HDC dc, const RECT& box, HFONT font, const std::u16string& text,
     FillRect(dc, &box, background);
     const TextSetting setting(dc, font, colour);
     const status_text::Placed placed = PlaceStatus(dc, text, box);
-    const int lineHeight = gdi::LineHeight(dc);
+    const int lineHeight = static_cast<int>(placed.lineHeight);
     const int left = box.left + static_cast<int>(placed.left);
     int top = box.top + static_cast<int>(placed.top);
     for (const std::u16string& line : placed.lines.lines) {

@@ -14,11 +14,14 @@
 #include "Resources.h"
 #include "WindowClass.h"
 #include "WindowKeyCommands.h"
-#include "form/DisplayText.h"
 #include "form/FormControls.h"
 #include "form/FormDesign.h"
+#include "form/ScreenPlacement.h"
+#include "form/ToolTips.h"
 #include "form/UiThreadView.h"
 #include "form/WindowKeys.h"
+
+extern template class FormControls<TForm1>;
 
 namespace {
 
@@ -66,7 +69,7 @@ TForm1::TForm1(HighContrastQuery highContrast) : highContrast(highContrast) {
                     nullptr, GetModuleHandleW(nullptr), this);
     if (!Form1) throw std::runtime_error("The system could not make the window");
 
-    controls = std::make_unique<FormControls>(*this);
+    controls = std::make_unique<FormControls<TForm1>>(*this);
     HWND window = Form1;
     life = std::make_unique<app::FormLife>(
         *controls, [window] { PostMessageW(window, kDeliverMessage, 0, 0); });
@@ -201,7 +204,7 @@ fitting::Lines TForm1::ShownLines(HWND label) const {
 void TForm1::SetLabelText(HWND label, const std::u16string& text) {
     const int index = LabelIndex(label);
     if (index < 0) return;
-    texts[index] = display::Bounded(text);
+    texts[index] = text;  // bounded already on its way from the job (UiThreadView)
     // The label's own text, for assistive tools; what it draws is cut to fit.
     SetWindowTextW(label, gdi::Wide(texts[index]).data());
     InvalidateRect(label, nullptr, FALSE);
@@ -276,7 +279,7 @@ void TForm1::FormShow() {
     MapWindowPoints(Form1, HWND_DESKTOP, reinterpret_cast<POINT*>(&client), 2);
     const design::Margins frame = {client.left - outer.left, client.top - outer.top,
                                    outer.right - client.right, outer.bottom - client.bottom};
-    const layout::Point corner = layout::ClientAtWorkAreaCorner(
+    const placement::Point corner = placement::ClientAtWorkAreaCorner(
         {workArea.left, workArea.top, workArea.right - workArea.left,
          workArea.bottom - workArea.top},
         client.right - client.left, client.bottom - client.top, frame);
@@ -312,12 +315,11 @@ LRESULT TForm1::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_ACTIVATE:
             if (LOWORD(wParam) != WA_INACTIVE) FormActivate();
             break;
-        case WM_SETFOCUS:
-            // Activated, the window gives the keyboard to its shown close button.
-            if (IsWindowVisible(btnClose)) SetFocus(btnClose);
-            return 0;
         case kStartCycleMessage:
             FormActivate();
+            return 0;
+        case WM_SETFOCUS:
+            FormSetFocus();
             return 0;
         case kDeliverMessage:
             life->View()->DeliverNext();
@@ -326,71 +328,82 @@ LRESULT TForm1::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             JobEnded();
             return 0;
         case WM_COMMAND:
-            OnCommand(LOWORD(wParam), HIWORD(wParam));
+            FormCommand(LOWORD(wParam), HIWORD(wParam));
             return 0;
         case WM_SYSCOLORCHANGE:
         case WM_SETTINGCHANGE:  // a high-contrast scheme turned on or off, among others
         case WM_THEMECHANGED:
             ColoursChanged();
             break;
-        case WM_SETCURSOR:
-            // The mouse came over the window (a child's cursor is asked here first).
+        case WM_SETCURSOR:  // the mouse came over the window (a child's cursor is asked here first)
             CreateTooltips();
             break;
-        case WM_NOTIFY: {
-            static const std::u16string nothing;
-            // The whole text, where the label shows only part of it.
-            tooltips.OnNotify(*reinterpret_cast<const NMHDR*>(lParam),
-                              [this](HWND label) -> const std::u16string& {
-                                  return ShownLines(label).cut ? FullText(label) : nothing;
-                              });
+        case WM_NOTIFY:
+            FormNotify(*reinterpret_cast<const NMHDR*>(lParam));
             return 0;
-        }
         case WM_GETOBJECT:
-            if (const LRESULT answer =
-                    msaa::AnswerGetObject(Form1, wParam, lParam, design::kFormName))
-                return answer;
+            if (const LRESULT answer = FormGetObject(wParam, lParam)) return answer;
             break;
         case WM_GETFONT:  // the base font, which the captions and the button have too
             return reinterpret_cast<LRESULT>(baseFont.get());
         case WM_ERASEBKGND:
             return 1;  // the paint covers everything
-        case WM_PAINT: {
-            PAINTSTRUCT paint;
-            PaintBands(BeginPaint(Form1, &paint), placed, brushes);
-            EndPaint(Form1, &paint);
+        case WM_PAINT:
+            FormPaint();
             return 0;
-        }
         case WM_PRINTCLIENT:  // a themed button draws its corners on the band
             PaintBands(reinterpret_cast<HDC>(wParam), placed, brushes);
             return 0;
         case WM_DRAWITEM:
-            DrawItem(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
+            FormDrawItem(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
             return TRUE;
-        case WM_CTLCOLORSTATIC: {  // the captions, on the information band
-            auto dc = reinterpret_cast<HDC>(wParam);
-            SetTextColor(dc, colours::Ref(palette.text));
-            SetBkMode(dc, TRANSPARENT);
-            return reinterpret_cast<LRESULT>(brushes.InformationBand());
-        }
+        case WM_CTLCOLORSTATIC:
+            return reinterpret_cast<LRESULT>(FormCaptionColours(reinterpret_cast<HDC>(wParam)));
         case WM_CTLCOLORBTN:
             return reinterpret_cast<LRESULT>(brushes.Window());
         case WM_QUERYENDSESSION:
-            return OnQueryEndSession();
+            return FormQueryEndSession();
         case WM_ENDSESSION:
-            if (wParam) OnEndSession();
+            if (wParam) FormEndSession();
             return 0;
         case WM_CLOSE:
             Close();
             return 0;
         case WM_DESTROY:
-            OnDestroy();
+            FormDestroy();
             return 0;
     }
     return DefWindowProcW(Form1, message, wParam, lParam);
 }
 
-void TForm1::OnCommand(WORD command, WORD notification) {
+void TForm1::FormSetFocus() {
+    // Activated, the window gives the keyboard to its shown close button.
+    if (IsWindowVisible(btnClose)) SetFocus(btnClose);
+}
+
+void TForm1::FormNotify(const NMHDR& header) {
+    tooltips.OnNotify(
+        header, [this](HWND label) { return tooltip::TextOf(ShownLines(label), FullText(label)); });
+}
+
+LRESULT TForm1::FormGetObject(WPARAM wParam, LPARAM lParam) {
+    return msaa::AnswerGetObject(Form1, wParam, lParam, design::kFormName);
+}
+
+void TForm1::FormPaint() {
+    PAINTSTRUCT paint;
+    PaintBands(BeginPaint(Form1, &paint), placed, brushes);
+    EndPaint(Form1, &paint);
+}
+
+HBRUSH TForm1::FormCaptionColours(HDC dc) const {
+    // The captions, on the information band.
+    SetTextColor(dc, colours::Ref(palette.text));
+    SetBkMode(dc, TRANSPARENT);
+    return brushes.InformationBand();
+}
+
+void TForm1::FormCommand(WORD command, WORD notification) {
     if (command == kCloseButtonId && notification == BN_CLICKED) btnCloseClick();
     switch (design::ActionOfKey(KeyOfCommand(command), IsWindowVisible(btnClose))) {
         case design::KeyAction::Close:
@@ -404,7 +417,7 @@ void TForm1::OnCommand(WORD command, WORD notification) {
     }
 }
 
-void TForm1::DrawItem(const DRAWITEMSTRUCT& item) const {
+void TForm1::FormDrawItem(const DRAWITEMSTRUCT& item) const {
     HDC dc = item.hDC;
     const RECT& box = item.rcItem;
     if (item.hwndItem == Image2 || item.hwndItem == Image4) {
@@ -420,13 +433,13 @@ void TForm1::DrawItem(const DRAWITEMSTRUCT& item) const {
     }
 }
 
-BOOL TForm1::OnQueryEndSession() const {
+BOOL TForm1::FormQueryEndSession() const {
     // Refused while the job runs: an upload is never cut off. The reason given
     // at the cycle's start tells the user what is waited for.
     return JobRunning() ? FALSE : TRUE;
 }
 
-void TForm1::OnEndSession() {
+void TForm1::FormEndSession() {
     // The session ends now, whatever we answered. The window goes, so the job
     // touches nothing more; the library call in progress is waited for.
     life->Closing();
@@ -435,7 +448,7 @@ void TForm1::OnEndSession() {
     Close();
 }
 
-void TForm1::OnDestroy() {
+void TForm1::FormDestroy() {
     life->Closing();
     sessionEnd.Release();
     PostQuitMessage(0);

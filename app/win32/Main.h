@@ -21,6 +21,7 @@
 #include "form/TextFitting.h"
 #include "form/ValueLabels.h"
 
+template <class Window>
 class FormControls;
 
 // The program's one window, Form1: what the send cycle found, its progress and
@@ -86,7 +87,7 @@ public:
     std::unique_ptr<PoolTask> LTask;
 
 private:
-    friend class FormControls;
+    friend class FormControls<TForm1>;
 
     // Handlers
     void FormShow();
@@ -95,11 +96,16 @@ private:
 
     static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
-    void OnCommand(WORD command, WORD notification);
-    void DrawItem(const DRAWITEMSTRUCT& item) const;
-    BOOL OnQueryEndSession() const;
-    void OnEndSession();
-    void OnDestroy();
+    void FormSetFocus();
+    void FormCommand(WORD command, WORD notification);
+    void FormNotify(const NMHDR& header);
+    LRESULT FormGetObject(WPARAM wParam, LPARAM lParam);
+    void FormPaint();
+    void FormDrawItem(const DRAWITEMSTRUCT& item) const;
+    HBRUSH FormCaptionColours(HDC dc) const;
+    BOOL FormQueryEndSession() const;
+    void FormEndSession();
+    void FormDestroy();
 
     void CreateFonts();
     void TakeColours();
@@ -128,7 +134,7 @@ private:
     layout::FormLayout placed;
     std::array<std::u16string, design::kItems.size() + 1> texts;  // as LabelIndex numbers them
 
-    std::unique_ptr<FormControls> controls;
+    std::unique_ptr<FormControls<TForm1>> controls;
     std::unique_ptr<app::FormLife> life;
     SessionEndHold sessionEnd;  // while the job runs
     bool jobEnded = false;

@@ -2,14 +2,7 @@
 
 #include <commctrl.h>
 
-#include "form/FormDesign.h"
-
-namespace {
-
-// The longest time a tooltip may stay up (its delays are 16-bit).
-constexpr int kLongestTipMs = 32767;
-
-}  // namespace
+#include "form/ToolTips.h"
 
 LabelTooltips::~LabelTooltips() {
     if (tooltip) DestroyWindow(tooltip);
@@ -22,10 +15,8 @@ void LabelTooltips::Create(HWND window, const std::vector<HWND>& labels) {
                               CW_USEDEFAULT, CW_USEDEFAULT, window, nullptr,
                               GetModuleHandleW(nullptr), nullptr);
     if (!tooltip) return;
-    SendMessageW(tooltip, TTM_SETMAXTIPWIDTH, 0, design::kClientSize.width);
-    // A long message takes a while to read: the tip stays as long as the
-    // system lets it.
-    SendMessageW(tooltip, TTM_SETDELAYTIME, TTDT_AUTOPOP, MAKELPARAM(kLongestTipMs, 0));
+    SendMessageW(tooltip, TTM_SETMAXTIPWIDTH, 0, tooltip::kMaxWidth);
+    SendMessageW(tooltip, TTM_SETDELAYTIME, TTDT_AUTOPOP, MAKELPARAM(tooltip::kShownMs, 0));
     for (HWND label : labels) {
         TTTOOLINFOW tool = {};
         tool.cbSize = sizeof tool;
@@ -40,7 +31,9 @@ void LabelTooltips::Create(HWND window, const std::vector<HWND>& labels) {
 bool LabelTooltips::OnNotify(const NMHDR& header, const TextOf& textOf) const {
     if (!tooltip || header.hwndFrom != tooltip || header.code != TTN_GETDISPINFOW) return false;
     auto& info = *reinterpret_cast<NMTTDISPINFOW*>(const_cast<NMHDR*>(&header));
-    const std::u16string& text = textOf(reinterpret_cast<HWND>(header.idFrom));
-    info.lpszText = const_cast<wchar_t*>(reinterpret_cast<const wchar_t*>(text.c_str()));
+    static const char16_t nothing[] = u"";
+    const std::u16string_view text = textOf(reinterpret_cast<HWND>(header.idFrom));
+    info.lpszText = const_cast<wchar_t*>(
+        reinterpret_cast<const wchar_t*>(text.empty() ? nothing : text.data()));
     return true;
 }

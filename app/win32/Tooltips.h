@@ -12,8 +12,9 @@
 // cost at start.
 class LabelTooltips {
 public:
-    // The whole text to show for a label, or an empty one where it shows whole.
-    using TextOf = std::function<const std::u16string&(HWND label)>;
+    // The text to show for a label (tooltip::TextOf), or an empty one. A
+    // text that is not empty ends where its string does, with a NUL after it.
+    using TextOf = std::function<std::u16string_view(HWND label)>;
 
     LabelTooltips() = default;
     ~LabelTooltips();

@@ -185,7 +185,7 @@ TEST_F(ColourScheme, UnderAHighContrastTheme) {
         SCOPED_TRACE(c.theme);
         const PublishedTheme published(c.theme);
         ShowFailedWindow("upload-refused");
-        EXPECT_TRUE(form->Palette().highContrast);
+        EXPECT_NE(form->Palette(), colours::Of(false, {})) << "the theme's colours, not the skin's";
         const QImage shot = Screenshot(c.theme);
         EXPECT_EQ(QColor(shot.pixel(form->cxGroupBox1->geometry().topLeft())), c.window);
         EXPECT_EQ(QColor(shot.pixel(3, 3)), c.window) << "the information band";
@@ -212,20 +212,6 @@ TEST_F(ColourScheme, UnderADarkPalette) {
     QToolTip::setPalette(dark);
     ShowFailedWindow("upload-fails");
     ExpectEveryTextReadable("dark-palette");
-
-    // Selected status text.
-    form->lblStatus->SelectAll();
-    ProcessEventsUntil([] { return false; }, 100);
-    const QImage shot = Screenshot("dark-palette-selected");
-    const QRect status = InWindow(form->lblStatus, form->lblStatus->contentsRect());
-    // The highlight behind the text, rather than the band around it.
-    QRect highlighted;
-    const QRgb band = shot.pixel(status.topLeft()) | 0xff000000;
-    for (int y = status.top(); y <= status.bottom(); ++y)
-        for (int x = status.left(); x <= status.right(); ++x)
-            if (Contrast(shot.pixel(x, y), band) > 1.5) highlighted |= QRect(x, y, 1, 1);
-    ASSERT_FALSE(highlighted.isEmpty()) << "the selection is drawn";
-    EXPECT_GE(TextContrast(shot, highlighted.adjusted(1, 1, -1, -1)), kReadable);
 
     // A tooltip: the desktop's colours, and readable in them.
     form->ValueLabel(cycle::ValueLabel::cxLabel8)

@@ -15,6 +15,7 @@
 
 #include "CallLogReader.h"
 #include "Process.h"
+#include "UploadEnds.h"
 #include "X11Session.h"
 
 namespace {
@@ -194,15 +195,6 @@ TEST_F(X11Program, CloseButtonEndsFailedCycleWithStatusOne) {
 // the program ends only after the upload has returned, with the status of
 // what happened to the receipts: the window's close changes only what the
 // user saw.
-struct UploadEnd {
-    const char* name;
-    bool accepted;
-    int status;
-
-    friend void PrintTo(const UploadEnd& end, std::ostream* out) { *out << end.name; }
-};
-constexpr UploadEnd kUploadEnds[] = {{"Accepted", true, 0}, {"Refused", false, 1}};
-
 class CloseDuringUpload : public X11Program, public ::testing::WithParamInterface<UploadEnd> {};
 
 TEST_P(CloseDuringUpload, WaitsForTheUploadThenEndsWithItsStatus) {

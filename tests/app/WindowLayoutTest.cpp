@@ -185,8 +185,26 @@ TEST_F(WindowLayout, StatusAndCloseButtonAsDesigned) {
     EXPECT_EQ(status->font().families(), FacesDrawing("Segoe UI"));
     EXPECT_EQ(status->font().pixelSize(), 16);
     EXPECT_FALSE(status->font().bold());
-    EXPECT_EQ(status->alignment(), Qt::AlignCenter);
-    EXPECT_TRUE(status->wordWrap());
+    {
+        // Its text centred both ways: as much room beside the ink as below it
+        // as above it (a pixel's give for the glyphs' own side bearings).
+        status->setText(QString::fromUtf16(u"Нэг мөр."));
+        const QImage drawn = status->grab().toImage();
+        status->setText(kWaitingText);
+        const QRgb background = drawn.pixel(0, 0);
+        int left = drawn.width(), right = -1, top = drawn.height(), bottom = -1;
+        for (int y = 0; y < drawn.height(); ++y)
+            for (int x = 0; x < drawn.width(); ++x)
+                if (drawn.pixel(x, y) != background) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+        ASSERT_GE(right, left) << "the text is drawn";
+        EXPECT_NEAR(left, drawn.width() - 1 - right, 2);
+        EXPECT_NEAR(top, drawn.height() - 1 - bottom, 4);
+    }
     EXPECT_EQ(status->palette().color(QPalette::WindowText), QColor(0x1f, 0x23, 0x29))
         << "the skin's own dark text";
 

@@ -25,6 +25,7 @@
 #include "TextMeasure.h"
 #include "WindowTestSupport.h"
 #include "form/DisplayText.h"
+#include "form/ToolTips.h"
 #include "form/UiThreadView.h"
 
 // Rectangles printed readably in failures.
@@ -39,12 +40,16 @@ double Width(const QString& text, const QFont& font) {
     return text_measure::In(font)(text_measure::View(text));
 }
 
-// What Qt shows for a tooltip: it guesses rich text the way it does here.
+// What Qt shows for a tooltip: it guesses rich text the way it does here. A
+// table's text comes between the line breaks that stand for the table.
 QString ShownAsToolTip(const QString& tip) {
     if (!Qt::mightBeRichText(tip)) return tip;
     QTextDocument document;
     document.setHtml(tip);
-    return document.toPlainText();
+    const QString shown = document.toPlainText();
+    if (!tip.startsWith(QLatin1String("<table"))) return shown;
+    EXPECT_TRUE(shown.startsWith(QLatin1Char('\n')) && shown.endsWith(QLatin1Char('\n')));
+    return shown.mid(1, shown.size() - 2);
 }
 
 // Every named control of the window, by name, in the window's coordinates.
@@ -176,7 +181,10 @@ TEST_F(WindowTexts, LongMessagesKeepEveryBandAndControlInPlace) {
     }
 }
 
-TEST_F(WindowTexts, StatusTextIsSelectableAndCopiedExactly) {
+// The copy shortcut puts the whole status text on the clipboard, as sent,
+// whatever the label shows of it and wherever the window's focus is; a click
+// on the text changes nothing of that. The same in every window.
+TEST_F(WindowTexts, StatusTextIsCopiedWholeAndExactly) {
     const std::u16string message =
         u"E-104: <b>Посын</b> бүртгэл &amp; идэвхгүй\tбайна.  Дахин  оролдоно уу; "
         u"хүсэлтийн дугаар 7f3a9c2e-51d4-4b8a-9e0f-1c2d3e4f5a6b, сервер tax.example.mn, "
@@ -185,45 +193,32 @@ TEST_F(WindowTexts, StatusTextIsSelectableAndCopiedExactly) {
     Settle();
     StatusLabel* status = form->lblStatus;
     QClipboard* clipboard = QGuiApplication::clipboard();
-    const auto copy = [&] {
+    const auto copy = [&](QWidget* target) {
         clipboard->clear();
-        QTest::keyClick(status, Qt::Key_C, Qt::ControlModifier);
+        QTest::keyClick(target, Qt::Key_C, Qt::ControlModifier);
         return clipboard->text();
     };
-    status->setFocus();
-    EXPECT_EQ(copy(), FromUtf16(message)) << "nothing selected: all of it";
+    ASSERT_EQ(status->VisibleLines().size(), 2);
+    EXPECT_TRUE(status->VisibleLines().back().endsWith(QChar(0x2026))) << "cut on screen";
+    EXPECT_EQ(copy(form.get()), FromUtf16(message));
 
-    // From the first line's beginning into it: that beginning, as sent.
-    const QStringList lines = status->VisibleLines();
-    ASSERT_EQ(lines.size(), 2);
     const QRect area = status->contentsRect();
-    const int firstLineY = area.center().y() - status->fontMetrics().lineSpacing() / 2;
-    QTest::mousePress(status, Qt::LeftButton, {}, QPoint(area.left(), firstLineY));
-    QTest::mouseMove(status, QPoint(area.center().x(), firstLineY));
-    QTest::mouseRelease(status, Qt::LeftButton, {}, QPoint(area.center().x(), firstLineY));
-    EXPECT_EQ(form->focusWidget(), status) << "a click gives it the keyboard";
-    const QString part = copy();
-    EXPECT_FALSE(part.isEmpty());
-    EXPECT_LT(part.size(), lines.front().size());
-    EXPECT_TRUE(FromUtf16(message).startsWith(part)) << part.toStdString();
+    QTest::mousePress(status, Qt::LeftButton, {}, area.topLeft());
+    QTest::mouseMove(status, area.center());
+    QTest::mouseRelease(status, Qt::LeftButton, {}, area.center());
+    QTest::mouseDClick(status, Qt::LeftButton, {}, area.center());
+    EXPECT_NE(form->focusWidget(), status) << "a label, not a field";
+    EXPECT_EQ(copy(status), FromUtf16(message)) << "a drag selects nothing";
 
-    // A drag through the "…" takes the rest of the text, shown or not.
-    QTest::mousePress(status, Qt::LeftButton, {}, QPoint(area.left(), firstLineY));
-    QTest::mouseMove(status, area.bottomRight());
-    QTest::mouseRelease(status, Qt::LeftButton, {}, area.bottomRight());
-    EXPECT_EQ(copy(), FromUtf16(message));
-
-    QTest::mouseClick(status, Qt::LeftButton, {}, area.center());
-    EXPECT_EQ(copy(), FromUtf16(message)) << "a click clears the selection";
-    QTest::keyClick(status, Qt::Key_A, Qt::ControlModifier);
-    EXPECT_EQ(status->SelectedText(), FromUtf16(message));
+    form->btnClose->show();
+    form->btnClose->setFocus();
+    EXPECT_EQ(copy(form->btnClose), FromUtf16(message)) << "from the focused button too";
 
     // A message of megabytes: the clipboard gets as much as the label holds.
     const std::u16string huge = Repeat(u"ж", 10'000'000);
     SetStatus(huge);
     Settle();
-    status->setFocus();
-    EXPECT_EQ(copy(), FromUtf16(display::Bounded(huge)));
+    EXPECT_EQ(copy(form.get()), FromUtf16(display::Bounded(huge)));
 }
 
 // --- Values longer than their labels ---
@@ -280,7 +275,7 @@ TEST_F(WindowTexts, ValueWithLineBreaksShowsThemAsBlanks) {
     Settle();
     EXPECT_EQ(form->cxLabel6->ShownText(), QString::fromUtf16(u"Хэвийн бус байна"));
     EXPECT_EQ(form->cxLabel6->text(), FromUtf16(sent));
-    EXPECT_EQ(form->cxLabel6->toolTip(), PlainToolTip(FromUtf16(sent)));
+    EXPECT_EQ(form->cxLabel6->toolTip(), PlainToolTip(sent));
 }
 
 // --- Markup: shown as written, never read as HTML ---
@@ -337,6 +332,43 @@ TEST_F(WindowTexts, MarkupIsShownAsWrittenAndReadsNoFile) {
     }
     EXPECT_EQ(form->lblStatus->textFormat(), Qt::PlainText);
     EXPECT_FALSE(watch.Opened()) << "a text was read as HTML and its picture loaded";
+}
+
+// A tooltip is as wide as its text, up to the window's width, where it wraps,
+// and stays up as long as every system lets it (form/ToolTips.h).
+TEST_F(WindowTexts, ToolTipsAreNoWiderThanTheWindow) {
+    SetValue(cycle::ValueLabel::cxLabel8, u"/home/kassa/.local/share/posapi/branch-01/pos.db");
+    SetStatus(Repeat(u"Мэдээллийн сангийн файл нээгдсэнгүй. ", 1500));
+    Settle();
+    form->grab();  // the labels fit their texts as they draw them
+    struct Case {
+        const char* name;
+        QWidget* label;
+        bool oneLine;
+    };
+    for (const Case& c : {Case{"a cut path", form->cxLabel8, true},
+                          Case{"a long message", form->lblStatus, false}}) {
+        SCOPED_TRACE(c.name);
+        ASSERT_FALSE(c.label->toolTip().isEmpty()) << "cut on screen";
+        EXPECT_EQ(c.label->toolTipDuration(), tooltip::kShownMs);
+        QToolTip::showText(c.label->mapToGlobal(QPoint(2, 2)), c.label->toolTip(), c.label);
+        Settle();
+        QWidget* tip = nullptr;
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (widget->inherits("QTipLabel") && widget->isVisible()) tip = widget;
+        ASSERT_NE(tip, nullptr);
+        // The tip's own frame and margins beside the text, and its rich
+        // text's margin of 4 pixels on each side.
+        const int frame = tip->width() - tip->contentsRect().width() + 2 * 4;
+        EXPECT_LE(tip->width(), tooltip::kMaxWidth + frame);
+        if (c.oneLine)
+            EXPECT_LT(tip->height(), 2 * QFontMetrics(QToolTip::font()).lineSpacing())
+                << "one line where it fits";
+        else
+            EXPECT_GE(tip->width(), tooltip::kMaxWidth) << "wrapped at the greatest width";
+        QToolTip::hideText();
+        Settle();
+    }
 }
 
 // A refused upload whose texts are made to look like the success text in

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "form/Characters.h"
 #include "form/DisplayText.h"
 
 namespace {
@@ -15,7 +16,7 @@ TEST(DisplayText, ShortTextsStayExactlyAsSent) {
 TEST(DisplayText, LongTextsAreCutAndMarked) {
     const std::u16string text(10'000'000, u'ж');
     const std::u16string bounded = Bounded(text);
-    EXPECT_EQ(bounded, std::u16string(display::kDisplayLimit, u'ж') + display::kEllipsis);
+    EXPECT_EQ(bounded, std::u16string(display::kDisplayLimit, u'ж') + characters::kEllipsis);
     EXPECT_EQ(Bounded(u"abcdef", 3), u"abc…");
 }
 
@@ -24,6 +25,9 @@ TEST(DisplayText, NoCharacterIsSplit) {
     // keep only the pair's first half.
     EXPECT_EQ(Bounded(u"a\U0001F600b", 2), u"a…");
     EXPECT_EQ(Bounded(u"a\U0001F600b", 3), u"a\U0001F600…");
+    // A combining mark belongs to the letter before it, as in a label's fitting.
+    EXPECT_EQ(Bounded(u"ae\u0301\u0301b", 2), u"a…");
+    EXPECT_EQ(Bounded(u"ae\u0301\u0301b", 4), u"ae\u0301\u0301…");
 }
 
 }  // namespace

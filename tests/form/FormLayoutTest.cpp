@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "form/FormLayout.h"
+#include "form/ScreenPlacement.h"
 
 namespace {
 
@@ -115,7 +116,7 @@ TEST(form_layout, the_frame_meets_the_work_areas_corner) {
         const char* name;
         Rect workArea;
         design::Margins frame;
-        layout::Point client;
+        placement::Point client;
     };
     const Case cases[] = {
         {"no frame", {0, 0, 1024, 768}, {0, 0, 0, 0}, {1024 - 612, 768 - 233}},
@@ -125,7 +126,8 @@ TEST(form_layout, the_frame_meets_the_work_areas_corner) {
         {"second monitor", {1920, 30, 1280, 994}, {2, 30, 2, 2}, {3200 - 2 - 612, 1024 - 2 - 233}},
     };
     for (const Case& c : cases) {
-        const layout::Point client = layout::ClientAtWorkAreaCorner(c.workArea, 612, 233, c.frame);
+        const placement::Point client =
+            placement::ClientAtWorkAreaCorner(c.workArea, 612, 233, c.frame);
         EXPECT_EQ(client.x, c.client.x) << c.name;
         EXPECT_EQ(client.y, c.client.y) << c.name;
     }

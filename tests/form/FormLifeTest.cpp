@@ -9,6 +9,7 @@
 #include "form/ExitStatus.h"
 #include "form/FormDesign.h"
 #include "form/FormLife.h"
+#include "form/ProgramRun.h"
 
 namespace {
 
@@ -48,7 +49,7 @@ using Steps = std::vector<std::string>;
 TEST(form_life, the_first_activation_alone_starts_one_cycle_in_order) {
     RecordingShell shell;
     app::FormLife life(shell, [] {});
-    EXPECT_FALSE(life.CycleStarted());
+    EXPECT_TRUE(shell.done.empty()) << "nothing before the first activation";
     life.Activate();
     EXPECT_EQ(shell.done, (Steps{"hide button", "waiting text", "show emblem", "start indicator",
                                  "start job"}));
@@ -77,7 +78,7 @@ TEST(form_life, a_failed_window_offers_its_close_button_and_asks_for_attention_b
     }
 }
 
-TEST(form_life, the_outcome_decides_the_exit_status_whether_or_not_the_window_saw_it) {
+TEST(form_life, the_outcome_is_kept_whether_or_not_the_window_saw_it) {
     struct Case {
         const char* name;
         bool sent;
@@ -95,7 +96,7 @@ TEST(form_life, the_outcome_decides_the_exit_status_whether_or_not_the_window_sa
         life.View()->RecordOutcome(c.sent);
         life.View()->SetStatusText(u"done");
         if (c.sent) life.View()->CloseWindow();
-        EXPECT_EQ(life.ExitStatus(), c.status);
+        EXPECT_EQ(app::ExitStatusOf(*life.View()), c.status);
         // A closed window is told nothing more.
         EXPECT_EQ(shell.done.empty(), c.closedBefore);
         EXPECT_EQ(life.CycleSucceeded(), c.sent && !c.closedBefore);

@@ -10,16 +10,15 @@ namespace {
 
 constexpr design::Colour kBlack{0, 0, 0}, kWhite{255, 255, 255};
 constexpr design::Colour kRed = design::kStatusRed;
-const colours::Scheme kLightOnDark{{32, 32, 32}, kWhite, {0, 120, 215}, kWhite};
-const colours::Scheme kHighContrastBlack{kBlack, kWhite, {26, 235, 255}, kBlack};
-const colours::Scheme kHighContrastWhite{kWhite, kBlack, {55, 0, 110}, kWhite};
+const colours::Scheme kLightOnDark{{32, 32, 32}, kWhite, {0, 120, 215}};
+const colours::Scheme kHighContrastBlack{kBlack, kWhite, {26, 235, 255}};
+const colours::Scheme kHighContrastWhite{kWhite, kBlack, {55, 0, 110}};
 
 // The skin's own, also under a light-on-dark scheme: its light backgrounds
 // with its dark text, readable on each.
 TEST(palette, without_high_contrast_the_skin_keeps_its_colours) {
     for (const colours::Scheme& scheme : {kLightOnDark, kHighContrastBlack}) {
         const colours::Palette palette = colours::Of(false, scheme);
-        EXPECT_FALSE(palette.highContrast);
         EXPECT_EQ(palette.text, design::skin::kText);
         EXPECT_EQ(palette.window, design::skin::kWindow);
         EXPECT_EQ(palette.dots, design::skin::kDots);
@@ -28,12 +27,11 @@ TEST(palette, without_high_contrast_the_skin_keeps_its_colours) {
         for (const design::Colour background :
              {palette.window, palette.informationBand, palette.panel, palette.button})
             EXPECT_GE(contrast::Ratio(palette.text, background), contrast::kReadable);
-        EXPECT_GE(contrast::Ratio(palette.selectedText, palette.selection), contrast::kReadable);
     }
 }
 
 // A high-contrast scheme takes over every colour: texts, frames, dots in its
-// text colour on its window colour, selections in its highlight; the red stays
+// text colour on its window colour, what is pressed in its highlight; the red stays
 // on black and gives way to the text colour on white.
 TEST(palette, a_high_contrast_scheme_takes_over_every_colour) {
     struct Case {
@@ -43,10 +41,9 @@ TEST(palette, a_high_contrast_scheme_takes_over_every_colour) {
     };
     for (const Case& c :
          {Case{"black", kHighContrastBlack, kRed}, Case{"white", kHighContrastWhite, kBlack},
-          Case{"dark red", {{0x80, 0, 0}, kWhite, kWhite, kBlack}, kWhite}}) {
+          Case{"dark red", {{0x80, 0, 0}, kWhite, kWhite}, kWhite}}) {
         SCOPED_TRACE(c.name);
         const colours::Palette palette = colours::Of(true, c.scheme);
-        EXPECT_TRUE(palette.highContrast);
         for (const design::Colour background :
              {palette.window, palette.informationBand, palette.panel, palette.button,
               palette.buttonHover, palette.buttonPressed})
@@ -54,8 +51,8 @@ TEST(palette, a_high_contrast_scheme_takes_over_every_colour) {
         for (const design::Colour ink :
              {palette.text, palette.rule, palette.panelFrame, palette.dots, palette.buttonFrame})
             EXPECT_EQ(ink, c.scheme.text);
-        EXPECT_EQ(palette.selection, c.scheme.highlight);
-        EXPECT_EQ(palette.selectedText, c.scheme.highlightedText);
+        for (const design::Colour frame : {palette.buttonHoverFrame, palette.buttonPressedFrame})
+            EXPECT_EQ(frame, c.scheme.highlight);
         EXPECT_EQ(colours::StatusColour(palette, true), c.status);
         EXPECT_EQ(colours::StatusColour(palette, false), c.scheme.text);
     }

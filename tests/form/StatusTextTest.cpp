@@ -38,4 +38,28 @@ TEST(status_text, lines_fill_the_band_and_stand_in_its_middle) {
     EXPECT_FALSE(one.lines.cut);
 }
 
+// A letter the font lacks comes from a face that may need taller lines; the
+// lines shown are laid out again at that height, every window alike.
+TEST(status_text, lines_are_as_high_as_the_faces_of_what_they_show) {
+    struct Case {
+        const char* name;
+        std::u16string text;
+        std::size_t lines;
+        double lineHeight;
+    };
+    const auto height = [](std::u16string_view shown) {
+        return shown.find(u'漢') == std::u16string_view::npos ? 21.0 : 23.0;
+    };
+    for (const Case& c :
+         {Case{"the font's own", std::u16string(60, u'x'), 2, 21},
+          Case{"a taller face", u"漢" + std::u16string(60, u'x'), 1, 23},
+          Case{"taller beyond what is shown", std::u16string(200, u'x') + u"漢", 2, 21}}) {
+        SCOPED_TRACE(c.name);
+        const status_text::Placed placed = status_text::Place(c.text, 531, 44, height, TenEach);
+        EXPECT_EQ(placed.lines.lines.size(), c.lines);
+        EXPECT_EQ(placed.lineHeight, c.lineHeight);
+        EXPECT_NEAR(placed.top, (44 - c.lineHeight * static_cast<double>(c.lines)) / 2, 1e-9);
+    }
+}
+
 }  // namespace

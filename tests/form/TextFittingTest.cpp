@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "form/Characters.h"
 #include "form/TextFitting.h"
 
 namespace {
@@ -16,7 +17,7 @@ int TenEach(std::u16string_view text) {
 int TenPerGlyph(std::u16string_view text) {
     int width = 0;
     for (std::size_t i = 0; i < text.size(); ++i)
-        if (fitting::IsCharacterBoundary(text, i)) width += 10;
+        if (characters::IsBoundary(text, i)) width += 10;
     return width;
 }
 
@@ -37,7 +38,7 @@ TEST(text_fitting, value_is_never_cut_inside_a_character) {
         ASSERT_FALSE(shown.empty());
         const std::u16string_view rest = std::u16string_view(shown).substr(shown[0] == u'…');
         EXPECT_TRUE(text.ends_with(rest)) << width;
-        EXPECT_TRUE(fitting::IsCharacterBoundary(text, text.size() - rest.size())) << width;
+        EXPECT_TRUE(characters::IsBoundary(text, text.size() - rest.size())) << width;
         EXPECT_LE(TenPerGlyph(shown), std::max(width, 10)) << width;
     }
 }
@@ -118,10 +119,14 @@ TEST(text_fitting, a_value_shows_each_line_break_as_one_blank) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(fitting::OnOneLine(c.sent), c.shown);
-        EXPECT_EQ(fitting::ValueLine(c.sent, 1000, TenEach), c.shown);
+        const fitting::Lines value = fitting::ValueLine(c.sent, 1000, TenEach);
+        ASSERT_EQ(value.lines.size(), 1u);
+        EXPECT_EQ(value.lines.front(), c.shown);
+        EXPECT_EQ(value.flattened, c.shown != c.sent);
     }
     // Cut where it does not fit, from the one line.
-    EXPECT_EQ(fitting::ValueLine(u"C:\\Users\r\nKassa\\db", 80, TenEach), u"…assa\\db");
+    EXPECT_EQ(fitting::ValueLine(u"C:\\Users\r\nKassa\\db", 80, TenEach).lines.front(),
+              u"…assa\\db");
 }
 
 // Each line says where it begins in the text: the status label selects and

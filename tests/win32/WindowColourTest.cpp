@@ -239,7 +239,7 @@ TEST_F(WindowColours, SkinTextsStayReadableWhenTheSchemeTurnsDark) {
     ShowFailedWindow(false);
     const SchemeColours dark(kLightOnDark);
     PumpFor(100);
-    EXPECT_FALSE(form->Palette().highContrast);
+    EXPECT_EQ(form->Palette(), colours::Of(false, {})) << "the skin's colours";
     EXPECT_EQ(ColourOf(GetSysColor(COLOR_WINDOWTEXT)).red, 255) << "the scheme is light on dark";
     ExpectEveryTextReadable("light-on-dark");
     form->View()->TurnStatusRed();
@@ -265,7 +265,6 @@ TEST_F(WindowColours, HighContrastSchemesGetTheSystemsColours) {
         const SchemeColours colours(scheme.scheme);
         ChangeScheme(true);
         const colours::Palette& palette = form->Palette();
-        EXPECT_TRUE(palette.highContrast);
         EXPECT_EQ(colours::Ref(palette.informationBand), GetSysColor(COLOR_WINDOW));
         EXPECT_EQ(colours::Ref(palette.text), GetSysColor(COLOR_WINDOWTEXT));
         EXPECT_EQ(colours::Ref(palette.dots), GetSysColor(COLOR_WINDOWTEXT));
@@ -273,7 +272,7 @@ TEST_F(WindowColours, HighContrastSchemesGetTheSystemsColours) {
         ExpectEveryTextReadable(scheme.name);
 
         ChangeScheme(false);
-        EXPECT_FALSE(form->Palette().highContrast) << "the skin comes back";
+        EXPECT_EQ(form->Palette(), colours::Of(false, {})) << "the skin comes back";
         EXPECT_EQ(form->StatusColour(), RGB(255, 0, 0));
         form.reset();
     }

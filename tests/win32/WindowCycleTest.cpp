@@ -12,6 +12,7 @@
 #include "StandInControl.h"
 #include "WindowTestSupport.h"
 #include "form/FormDesign.h"
+#include "form/RunGuard.h"
 #include "form/UiThreadView.h"
 
 namespace {
@@ -136,8 +137,16 @@ TEST(WindowLifecycle, SecondStartBringsTheRunningWindowToTheFront) {
     Cycle cycle{testing_standin::StandInControl("upload-refused")};
     ASSERT_TRUE(cycle.WaitForOutcome());
     HWND window = cycle.form->Handle();
+    const std::string guard = run_guard::NameFor("C:\\TOLVEX\\POSAPI.DLL");
+    MarkAsRunningWindow(window, guard);
     HWND other = CreateWindowExW(0, L"STATIC", L"other", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0,
                                  200, 100, nullptr, nullptr, nullptr, nullptr);
+    // A second terminal's start on the same computer leaves this window be.
+    SetForegroundWindow(other);
+    PumpFor(100);
+    RaiseRunningWindow(run_guard::NameFor("D:\\TOLVEX\\POSAPI.DLL"));
+    PumpFor(100);
+    EXPECT_NE(GetForegroundWindow(), window) << "another library's run";
     for (const bool minimised : {false, true}) {
         SCOPED_TRACE(minimised ? "minimised" : "behind another window");
         if (minimised) ShowWindow(window, SW_MINIMIZE);
@@ -145,7 +154,7 @@ TEST(WindowLifecycle, SecondStartBringsTheRunningWindowToTheFront) {
         PumpFor(100);
         ASSERT_NE(GetForegroundWindow(), window);
 
-        RaiseRunningWindow();
+        RaiseRunningWindow(guard);
         PumpFor(100);
         EXPECT_EQ(GetForegroundWindow(), window);
         EXPECT_FALSE(IsIconic(window));
@@ -246,7 +255,9 @@ TEST(WindowLifecycle, CloseDuringTheUploadLetsItFinish) {
     EXPECT_FALSE(IsWindowVisible(cycle.form->Handle())) << "gone from the screen at once";
     EXPECT_TRUE(cycle.form->JobRunning());
     EXPECT_TRUE(PumpUntil([&] { return !IsWindow(cycle.form->Handle()); }));
-    EXPECT_TRUE(cycle.form->LTask->Finished());
+    // The pool marks the job finished just after its last act, the message
+    // that lets the window go.
+    EXPECT_TRUE(PumpUntil([&] { return cycle.form->LTask->Finished(); }, 1000));
     EXPECT_FALSE(cycle.form->CycleSucceeded()) << "the job told the closed window nothing";
     EXPECT_TRUE(cycle.form->View()->ReceiptsSent()) << "yet the receipts were sent";
     EXPECT_EQ(cycle.form->FullText(cycle.form->lblStatus), design::kWaitingText);

@@ -483,7 +483,8 @@ TEST_F(Window, ValueWithLineBreaksShowsThemAsBlanks) {
     const fitting::Lines shown = form->ShownLines(form->cxLabel6);
     ASSERT_EQ(shown.lines.size(), 1u);
     EXPECT_EQ(shown.lines[0], u"Хэвийн бус байна");
-    EXPECT_TRUE(shown.cut) << "its tooltip gives the text as sent";
+    EXPECT_FALSE(shown.cut);
+    EXPECT_FALSE(shown.ShowsAsSent()) << "its tooltip gives the text as sent";
     EXPECT_EQ(form->FullText(form->cxLabel6), sent);
     EXPECT_EQ(AccessibleName(form->cxLabel6), sent);
 }

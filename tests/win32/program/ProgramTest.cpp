@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "Process.h"
+#include "UploadEnds.h"
 #include "X11Session.h"
 
 namespace {
@@ -237,14 +238,6 @@ TEST_F(Program, CloseButtonEndsAFailedCycleWithStatusOne) {
 // A close request while the upload runs takes the window away at once, but
 // the program ends only after the upload has returned, with the status of
 // what happened to the receipts: the close changes only what the user saw.
-struct UploadEnd {
-    const char* name;
-    bool accepted;
-    int status;
-
-    friend void PrintTo(const UploadEnd& end, std::ostream* out) { *out << end.name; }
-};
-
 class CloseDuringUpload : public Program, public ::testing::WithParamInterface<UploadEnd> {};
 
 TEST_P(CloseDuringUpload, WaitsForTheUploadThenEndsWithItsStatus) {
@@ -269,9 +262,7 @@ TEST_P(CloseDuringUpload, WaitsForTheUploadThenEndsWithItsStatus) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Program, CloseDuringUpload,
-                         ::testing::Values(UploadEnd{"Accepted", true, 0},
-                                           UploadEnd{"Refused", false, 1}),
+INSTANTIATE_TEST_SUITE_P(Program, CloseDuringUpload, ::testing::ValuesIn(kUploadEnds),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // --- The Task Scheduler's time limit ---
