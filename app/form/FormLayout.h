@@ -23,7 +23,8 @@ struct Rect {
 
 struct FormLayout {
     Rect informationBand;
-    Rect rootGroup;  // the band within its margins, holding both groups and the separator
+    Rect informationRule;  // along the band's bottom edge, within it
+    Rect rootGroup;        // the band within its margins, holding both groups and the separator
     Rect leftGroup;
     Rect separator;
     Rect rightGroup;

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "FixedValueLabel.h"
+#include "InformationBand.h"
 #include "StatusLabel.h"
 #include "WindowView.h"
 #include "form/FormLayout.h"
@@ -42,7 +43,7 @@ public:
     void BringToFront();
 
     // Information band
-    QFrame* dxLayoutControl1;
+    InformationBand* dxLayoutControl1;
     QWidget* dxLayoutControl1Group_Root;
     QWidget* dxLayoutGroup1;
     QFrame* dxLayoutSeparatorItem1;
@@ -84,8 +85,8 @@ private:
     void placeControls();
     // The status label beside the close button, or the whole band without it.
     void placeStatus();
-    // The skin in the palette for the desktop's colour scheme, when it changed.
-    void applySkin();
+    // The look in the palette for the desktop's colour scheme, when it changed.
+    void applyLook();
     void placeAtWorkAreaCorner();
     // Places the window again once a window manager has framed it.
     void replaceOnceFramed();

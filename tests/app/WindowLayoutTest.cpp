@@ -188,7 +188,7 @@ TEST_F(WindowLayout, StatusAndCloseButtonAsDesigned) {
     EXPECT_EQ(status->alignment(), Qt::AlignCenter);
     EXPECT_TRUE(status->wordWrap());
     EXPECT_EQ(status->palette().color(QPalette::WindowText), QColor(0x1f, 0x23, 0x29))
-        << "the skin's own dark text";
+        << "the look's own dark text";
 
     QPushButton* button = form->btnClose;
     EXPECT_EQ(button->text(), QString::fromUtf16(u"Хаах"));
@@ -248,8 +248,8 @@ TEST_F(WindowLayout, LongTextsChangeNoSizes) {
 }
 
 TEST_F(WindowLayout, SkinGivesBandsAndButtonTheirLook) {
-    EXPECT_TRUE(form->styleSheet().contains("#Panel2")) << "TheBezier skin loaded";
-    // The panel frame and the light band background come from the skin.
+    EXPECT_TRUE(form->styleSheet().contains("#Panel2")) << "TheBezier's style sheet loaded";
+    // The panel frame and the light band background come from the look.
     const QImage panel = form->Panel2->grab().toImage();
     EXPECT_NE(panel.pixelColor(0, 32), panel.pixelColor(30, 2)) << "the panel has its frame";
 }
