@@ -548,7 +548,9 @@ TEST_F(Window, ScreenReadersWalkTheTablesTree) {
         SCOPED_TRACE(control.name);
         EXPECT_EQ(object.depth, depths[control.name]);
         EXPECT_EQ(object.role, msaa::RoleOf(control.role));
-        if (control.accessibleName) EXPECT_EQ(object.name, control.accessibleName);
+        if (control.accessibleName) {
+            EXPECT_EQ(object.name, control.accessibleName);
+        }
         const Rect place = *layout::PlaceOf(form->Layout(), control.name);
         if (object.window) {
             EXPECT_EQ(RectIn(form->Handle(), object.window), place) << "the control itself";
