@@ -254,6 +254,23 @@ TEST_F(WindowLayout, SkinGivesBandsAndButtonTheirLook) {
     EXPECT_NE(panel.pixelColor(0, 32), panel.pixelColor(30, 2)) << "the panel has its frame";
 }
 
+// The rule under the information band is drawn where the shared layout has it,
+// in the palette's colour, and nowhere else along the band's edge.
+TEST_F(WindowLayout, RuleUnderTheInformationBandStandsWhereTheLayoutHasIt) {
+    const QImage band = form->dxLayoutControl1->grab().toImage();
+    const layout::Rect rule = form->Layout().informationRule;
+    const QColor ruleColour(form->Palette().rule.red, form->Palette().rule.green,
+                            form->Palette().rule.blue);
+    const QColor bandColour(form->Palette().informationBand.red,
+                            form->Palette().informationBand.green,
+                            form->Palette().informationBand.blue);
+    for (int x : {0, rule.width / 2, rule.width - 1}) {
+        EXPECT_EQ(band.pixelColor(x, rule.top), ruleColour) << x;
+        EXPECT_EQ(band.pixelColor(x, rule.top - 1), bandColour) << x;
+    }
+    EXPECT_EQ(rule.Bottom(), band.height()) << "the band's last row";
+}
+
 TEST(ActivityIndicator, DotsMoveOnlyWhileActive) {
     ActivityIndicator indicator;
     indicator.resize(300, 40);
