@@ -189,7 +189,29 @@ public:
         if (topic) *topic = 0;
         return S_FALSE;
     }
-    HRESULT STDMETHODCALLTYPE get_accFocus(VARIANT* child) override { return None(child); }
+    // The control with the keyboard, where it is this one or one within it.
+    HRESULT STDMETHODCALLTYPE get_accFocus(VARIANT* child) override {
+        if (!child) return E_INVALIDARG;
+        VariantInit(child);
+        if (!Alive()) return E_FAIL;
+        const HWND focused = GetFocus();
+        if (!control && focused == tree->window) {
+            child->vt = VT_I4;
+            child->lVal = CHILDID_SELF;
+            return S_OK;
+        }
+        for (const design::AccessibleControl* within : Within()) {
+            for (const auto& [name, window] : tree->controls) {
+                if (window != focused || name != within->name) continue;
+                if (IDispatch* found = FromWindow(window, OBJID_CLIENT)) {
+                    child->vt = VT_DISPATCH;
+                    child->pdispVal = found;
+                    return S_OK;
+                }
+            }
+        }
+        return S_FALSE;
+    }
     HRESULT STDMETHODCALLTYPE get_accSelection(VARIANT* children) override {
         return None(children);
     }
@@ -217,6 +239,18 @@ private:
         return control ? *control : *design::AccessibleControlNamed(design::kFormName);
     }
     const char* Name() const { return Row().name; }
+    // Every control that stands in this one, however deep.
+    std::vector<const design::AccessibleControl*> Within() const {
+        std::vector<const design::AccessibleControl*> found;
+        const auto add = [&found](const auto& self, std::string_view name) -> void {
+            design::ForEachAccessibleChild(name, [&](const design::AccessibleControl& child) {
+                found.push_back(&child);
+                self(self, child.name);
+            });
+        };
+        add(add, Name());
+        return found;
+    }
 
     // A control's object: a system control's own, or a node of this tree.
     IDispatch* ObjectOf(const design::AccessibleControl& child) const {

@@ -571,6 +571,32 @@ TEST_F(Window, ScreenReadersWalkTheTablesTree) {
     }
 }
 
+// A screen reader asking the client area where the keyboard is gets the
+// focused control's own object.
+TEST_F(Window, ScreenReadersFindTheFocusedControlInTheTree) {
+    form->View()->ShowCloseButton();
+    PumpFor(20);
+    SetForegroundWindow(form->Handle());
+    SetFocus(form->btnClose);
+    ASSERT_EQ(GetFocus(), form->btnClose);
+    IAccessible* client = nullptr;
+    ASSERT_TRUE(SUCCEEDED(AccessibleObjectFromWindow(form->Handle(), OBJID_CLIENT, kIAccessible,
+                                                     reinterpret_cast<void**>(&client))));
+    VARIANT focus;
+    VariantInit(&focus);
+    ASSERT_EQ(client->get_accFocus(&focus), S_OK);
+    ASSERT_EQ(focus.vt, VT_DISPATCH);
+    IOleWindow* own = nullptr;
+    HWND window = nullptr;
+    ASSERT_TRUE(SUCCEEDED(
+        focus.pdispVal->QueryInterface(msaa::kIOleWindow, reinterpret_cast<void**>(&own))));
+    own->GetWindow(&window);
+    own->Release();
+    EXPECT_EQ(window, form->btnClose);
+    VariantClear(&focus);
+    client->Release();
+}
+
 }  // namespace
 
 namespace {
