@@ -23,8 +23,9 @@ struct Rect {
 
 struct FormLayout {
     Rect informationBand;
-    Rect informationRule;  // along the band's bottom edge, within it
-    Rect rootGroup;        // the band within its margins, holding both groups and the separator
+    // The rule along the information band's bottom edge, within the band.
+    Rect informationRule;
+    Rect rootGroup;  // the band within its margins, holding both groups and the separator
     Rect leftGroup;
     Rect separator;
     Rect rightGroup;
