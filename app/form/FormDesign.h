@@ -57,6 +57,7 @@ inline constexpr int kInformationBandHeight = 125;
 inline constexpr Margins kRootGroupMargins{6, 10, 6, 9};
 inline constexpr int kGroupSpacing = 5;
 inline constexpr int kSeparatorWidth = 1;
+inline constexpr int kRuleWidth = 1;  // the rule along the information band's bottom edge
 // Within a group: between a caption and its value, and between items.
 inline constexpr int kCaptionSpacing = 3;
 inline constexpr int kItemSpacing = 9;
@@ -113,11 +114,18 @@ inline constexpr char kLogoName[] = "Image2";
 inline constexpr char kIndicatorName[] = "ActivityIndicator1";
 inline constexpr char kEmblemName[] = "Image4";
 inline constexpr int kPictureBandHeight = 64;
-inline constexpr int kPanelBorder = 1;  // the skin's panel frame
-// The 50 x 58 logo scaled to fit its box; the square emblem scaled to fit its
-// width. The build makes both at these sizes (PictureSizes.cmake).
+inline constexpr int kPanelBorder = 1;  // the look's panel frame
+// Each picture's box, and the picture fitted into it, its proportions kept:
+// the 50 x 58 logo into its control, the square emblem into a square as wide
+// as its control. The build makes both at these sizes (PictureSizes.cmake),
+// and each window draws them centred in their controls.
 inline constexpr Size kLogoBox{picture_sizes::kLogoBoxWidth, picture_sizes::kLogoBoxHeight};
-inline constexpr int kEmblemWidth = picture_sizes::kEmblemWidth;
+inline constexpr Size kLogoSize{picture_sizes::kLogoWidth, picture_sizes::kLogoHeight};
+inline constexpr Size kEmblemBox{picture_sizes::kEmblemBoxWidth, picture_sizes::kEmblemBoxHeight};
+inline constexpr Size kEmblemSize{picture_sizes::kEmblemWidth, picture_sizes::kEmblemHeight};
+static_assert(kLogoBox.height <= kPictureBandHeight - 2 * kPanelBorder &&
+                  kEmblemBox.height <= kPictureBandHeight - 2 * kPanelBorder,
+              "the pictures stand within the picture band's frame");
 inline constexpr int kDefaultMargin = 3;
 inline constexpr Margins kIndicatorMargins{20, kDefaultMargin, 20, kDefaultMargin};
 // What assistive tools call the pictures: the logo, and the electronic
@@ -144,9 +152,9 @@ inline constexpr Size kCloseButtonSize{75, 30};
 // The status after certain failures; nothing turns it back.
 inline constexpr Colour kStatusRed{255, 0, 0};
 
-// --- The skin "TheBezier": light and flat, with its own dark text ---
+// --- The window's own look, "TheBezier": light and flat, with its own dark text ---
 
-namespace skin {
+namespace look {
 inline constexpr Colour kWindow{0xf3, 0xf5, 0xf8};  // the window and the status band
 inline constexpr Colour kInformationBand{0xff, 0xff, 0xff};
 inline constexpr Colour kRule{0xdd, 0xe2, 0xe8};  // under the information band; the separator
@@ -161,11 +169,10 @@ inline constexpr Colour kButtonPressedFrame{0x3f, 0x78, 0xc9};  // also the focu
 inline constexpr int kButtonRadius = 3;
 inline constexpr int kButtonPadding = 10;  // left and right of the caption
 inline constexpr Colour kDots{0x2b, 0x6c, 0xc4};
-// Captions, values, the status and the button's caption: drawn on the skin's
-// light backgrounds, they take the skin's dark text, never the desktop's
+// Captions, values, the status and the button's caption: drawn on the look's
+// light backgrounds, they take the look's dark text, never the desktop's
 // colour scheme, which may be light on dark.
 inline constexpr Colour kText{0x1f, 0x23, 0x29};
-// Selected status text, whatever its colour, is white on the skin's blue.
-}  // namespace skin
+}  // namespace look
 
 }  // namespace design

@@ -22,6 +22,7 @@ FormLayout LayOut(const fitting::Measure& captionWidth) {
     // Information band: the items stack from the top of each group; the left
     // group is as wide as its items, the right one takes the rest.
     form.informationBand = {0, 0, width, kInformationBandHeight};
+    form.informationRule = {0, kInformationBandHeight - kRuleWidth, width, kRuleWidth};
     const int top = kRootGroupMargins.top;
     const int groupsHeight = kInformationBandHeight - top - kRootGroupMargins.bottom;
     const int leftGroup = kRootGroupMargins.left;
@@ -58,7 +59,8 @@ FormLayout LayOut(const fitting::Measure& captionWidth) {
     const int innerHeight = kPictureBandHeight - 2 * kPanelBorder;
     form.logo = {kPanelBorder, innerTop + (innerHeight - kLogoBox.height) / 2, kLogoBox.width,
                  kLogoBox.height};
-    form.emblem = {width - kPanelBorder - kEmblemWidth, innerTop, kEmblemWidth, innerHeight};
+    form.emblem = {width - kPanelBorder - kEmblemBox.width, innerTop, kEmblemBox.width,
+                   innerHeight};
     const int indicatorLeft = form.logo.Right() + kIndicatorMargins.left;
     form.indicator = {indicatorLeft, innerTop + kIndicatorMargins.top,
                       form.emblem.left - kIndicatorMargins.right - indicatorLeft,

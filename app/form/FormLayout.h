@@ -23,6 +23,8 @@ struct Rect {
 
 struct FormLayout {
     Rect informationBand;
+    // The rule along the information band's bottom edge, within the band.
+    Rect informationRule;
     Rect rootGroup;  // the band within its margins, holding both groups and the separator
     Rect leftGroup;
     Rect separator;

@@ -5,22 +5,22 @@
 namespace colours {
 
 Palette Of(bool highContrast, const Scheme& scheme) {
-    namespace skin = design::skin;
+    namespace look = design::look;
     if (!highContrast)
-        return {.window = skin::kWindow,
-                .informationBand = skin::kInformationBand,
-                .rule = skin::kRule,
-                .panel = skin::kPanel,
-                .panelFrame = skin::kPanelFrame,
-                .text = skin::kText,
+        return {.window = look::kWindow,
+                .informationBand = look::kInformationBand,
+                .rule = look::kRule,
+                .panel = look::kPanel,
+                .panelFrame = look::kPanelFrame,
+                .text = look::kText,
                 .statusRed = design::kStatusRed,
-                .dots = skin::kDots,
-                .button = skin::kButton,
-                .buttonFrame = skin::kButtonFrame,
-                .buttonHover = skin::kButtonHover,
-                .buttonHoverFrame = skin::kButtonHoverFrame,
-                .buttonPressed = skin::kButtonPressed,
-                .buttonPressedFrame = skin::kButtonPressedFrame};
+                .dots = look::kDots,
+                .button = look::kButton,
+                .buttonFrame = look::kButtonFrame,
+                .buttonHover = look::kButtonHover,
+                .buttonHoverFrame = look::kButtonHoverFrame,
+                .buttonPressed = look::kButtonPressed,
+                .buttonPressedFrame = look::kButtonPressedFrame};
     // Texts, frames and the dots in the scheme's text colour on its window
     // colour; what is pressed in its highlight.
     const design::Colour window = scheme.window;

@@ -2,8 +2,8 @@
 
 #include "form/FormDesign.h"
 
-// The colours every window draws with. Normally the skin's own: light
-// backgrounds with the skin's dark text, whatever the desktop's colour
+// The colours every window draws with. Normally the look's own: light
+// backgrounds with the look's dark text, whatever the desktop's colour
 // scheme, which may be light on dark. When the user has turned on a
 // high-contrast scheme, the window yields to it wholly and takes every colour
 // from the scheme; the failure's red stays only where it keeps a readable
@@ -36,7 +36,7 @@ struct Palette {
     bool operator==(const Palette&) const = default;
 };
 
-// The skin's colours, or the scheme's when `highContrast`.
+// The look's colours, or the scheme's when `highContrast`.
 Palette Of(bool highContrast, const Scheme& scheme);
 
 // The status text's colour: red after certain failures.

@@ -12,31 +12,11 @@
 
 namespace {
 
-QAccessible::Role RoleOf(design::AccessibleRole role) {
-    switch (role) {
-        case design::AccessibleRole::Window:
-            return QAccessible::Window;
-        case design::AccessibleRole::Panel:
-            return QAccessible::Pane;
-        case design::AccessibleRole::Separator:
-            return QAccessible::Separator;
-        case design::AccessibleRole::Label:
-            return QAccessible::StaticText;
-        case design::AccessibleRole::Picture:
-            return QAccessible::Graphic;
-        case design::AccessibleRole::Animation:
-            return QAccessible::Animation;
-        case design::AccessibleRole::Button:
-            return QAccessible::Button;
-    }
-    return QAccessible::NoRole;
-}
-
 // The role the shared table gives the control of that name.
 QAccessible::Role TableRole(const QObject& object) {
     const design::AccessibleControl* control =
         design::AccessibleControlNamed(object.objectName().toStdString());
-    return control ? RoleOf(control->role) : QAccessible::NoRole;
+    return control ? QtRoleOf(control->role) : QAccessible::NoRole;
 }
 
 // Qt takes a top-level QWidget for a mere client area ("filler" to AT-SPI);
@@ -45,7 +25,7 @@ class WindowAccessible final : public QAccessibleWidget {
 public:
     explicit WindowAccessible(QWidget* window)
         : QAccessibleWidget(window,
-                            RoleOf(design::AccessibleControlNamed(design::kFormName)->role)) {}
+                            QtRoleOf(design::AccessibleControlNamed(design::kFormName)->role)) {}
 };
 
 // A label whose text comes from the library: read whole, as plain text. Qt
@@ -53,7 +33,7 @@ public:
 class PlainTextAccessible final : public QAccessibleWidget {
 public:
     explicit PlainTextAccessible(QLabel* label)
-        : QAccessibleWidget(label, RoleOf(design::AccessibleRole::Label)) {}
+        : QAccessibleWidget(label, QtRoleOf(design::AccessibleRole::Label)) {}
 
     QString text(QAccessible::Text kind) const override {
         const auto* label = static_cast<const QLabel*>(widget());
@@ -80,13 +60,33 @@ QAccessibleInterface* Interface(const QString& className, QObject* object) {
         return new QAccessibleWidget(frame, TableRole(*frame));
     if (auto* indicator = qobject_cast<ActivityIndicator*>(object))
         return new QAccessibleWidget(
-            indicator, RoleOf(design::AccessibleControlNamed(design::kIndicatorName)->role));
+            indicator, QtRoleOf(design::AccessibleControlNamed(design::kIndicatorName)->role));
     if (auto* value = dynamic_cast<FixedValueLabel*>(object)) return new PlainTextAccessible(value);
     if (auto* status = dynamic_cast<StatusLabel*>(object)) return new PlainTextAccessible(status);
     return nullptr;
 }
 
 }  // namespace
+
+QAccessible::Role QtRoleOf(design::AccessibleRole role) {
+    switch (role) {
+        case design::AccessibleRole::Window:
+            return QAccessible::Window;
+        case design::AccessibleRole::Panel:
+            return QAccessible::Pane;
+        case design::AccessibleRole::Separator:
+            return QAccessible::Separator;
+        case design::AccessibleRole::Label:
+            return QAccessible::StaticText;
+        case design::AccessibleRole::Picture:
+            return QAccessible::Graphic;
+        case design::AccessibleRole::Animation:
+            return QAccessible::Animation;
+        case design::AccessibleRole::Button:
+            return QAccessible::Button;
+    }
+    return QAccessible::NoRole;
+}
 
 void InstallAccessibleInterfaces() {
     static const bool installed = [] {

@@ -30,5 +30,5 @@ protected:
 private:
     QBasicTimer timer;
     QElapsedTimer clock;  // time since Start, which sets the dots' phase
-    design::Colour dots = design::skin::kDots;
+    design::Colour dots = design::look::kDots;
 };

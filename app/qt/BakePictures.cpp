@@ -1,9 +1,8 @@
 // Draws the window's pictures at build time, with the same Qt code the window
 // used to draw them at start, and writes them as C++ arrays of pixels:
 //   bake-pictures <logo.png> <emblem.svg> <output.cpp> <icon.png>...
-// The logo is fitted into the design's logo box; the emblem, square, into the
-// emblem's box within the picture band. Each at 1 and 2 device pixels per pixel.
-// The window's icons are taken at their own sizes.
+// Each picture at the size the design shows it (PictureSizes.cmake), at 1 and
+// 2 device pixels per pixel. The window's icons are taken at their own sizes.
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -17,17 +16,20 @@
 
 namespace {
 
+QSize ToQSize(design::Size size) {
+    return QSize(size.width, size.height);
+}
+
 QImage Logo(const QString& png, qreal ratio) {
-    const QSize box(design::kLogoBox.width, design::kLogoBox.height);
     return QImage(png)
         .convertToFormat(QImage::Format_ARGB32_Premultiplied)
-        .scaled(box * ratio, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        .scaled(ToQSize(design::kLogoSize) * ratio, Qt::IgnoreAspectRatio,
+                Qt::SmoothTransformation);
 }
 
 QImage Emblem(const QString& svg, qreal ratio) {
-    const QSize box(design::kEmblemWidth, design::kPictureBandHeight - 2 * design::kPanelBorder);
+    const QSize size = ToQSize(design::kEmblemSize);
     QSvgRenderer renderer(svg);
-    const QSize size = renderer.defaultSize().scaled(box, Qt::KeepAspectRatio);
     QImage picture(size * ratio, QImage::Format_ARGB32_Premultiplied);
     picture.fill(Qt::transparent);
     QPainter painter(&picture);
@@ -78,7 +80,7 @@ int main(int argc, char* argv[]) {
         return 1;
     }
     std::ofstream out(argv[3]);
-    out << "// Made by bake-pictures from the skin's pictures; do not edit.\n"
+    out << "// Made by bake-pictures from the window's pictures; do not edit.\n"
            "#include \"BakedPicture.h\"\n\n";
     Write(out, "Logo", logo);
     Write(out, "Emblem", emblem);

@@ -5,6 +5,7 @@
 #include <QPushButton>
 
 #include "ActivityIndicator.h"
+#include "InformationBand.h"
 #include "Main.h"
 #include "TextMeasure.h"
 
@@ -29,6 +30,7 @@ void TForm1::PlaceControls() {
     const layout::Rect window{0, 0, design::kClientSize.width, design::kClientSize.height};
 
     dxLayoutControl1->setGeometry(Within(placed.informationBand, window));
+    dxLayoutControl1->SetRulePlace(Within(placed.informationRule, placed.informationBand));
     dxLayoutControl1Group_Root->setGeometry(Within(placed.rootGroup, placed.informationBand));
     dxLayoutGroup1->setGeometry(Within(placed.leftGroup, placed.rootGroup));
     dxLayoutSeparatorItem1->setGeometry(Within(placed.separator, placed.rootGroup));

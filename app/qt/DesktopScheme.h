@@ -2,7 +2,7 @@
 
 #include "form/Palette.h"
 
-// The shared palette for the desktop's colour scheme now: the skin's own,
+// The shared palette for the desktop's colour scheme now: the look's own,
 // unless the desktop's theme is a high-contrast one (XSETTINGS' Net/ThemeName),
 // whose black and white the window then takes.
 colours::Palette DesktopPalette();

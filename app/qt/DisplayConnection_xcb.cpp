@@ -1,12 +1,7 @@
-#include <xcb/xcb.h>
-
-#include <QGuiApplication>
-
 #include "DisplayConnection.h"
+#include "X11Connection.h"
 
 bool DisplayConnectionBroken() {
-    if (!qGuiApp || QGuiApplication::platformName() != QLatin1String("xcb")) return false;
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+    xcb_connection_t* connection = X11Connection();
     return connection && xcb_connection_has_error(connection) != 0;
 }

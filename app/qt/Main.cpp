@@ -17,10 +17,11 @@
 #include "FixedValueLabel.h"
 #include "FrameExtents.h"
 #include "FrameHints.h"
+#include "InformationBand.h"
 #include "NativePlacement.h"
-#include "Skin.h"
-#include "SkinPictures.h"
+#include "Pictures.h"
 #include "StatusLabel.h"
+#include "StyleSheet.h"
 #include "WindowKeyEvents.h"
 #include "form/AccessibleControls.h"
 #include "form/FormControls.h"
@@ -83,7 +84,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     CreatePictureBand();
     CreateStatusBand();
     PlaceControls();
-    ApplySkin();
+    ApplyLook();
 }
 
 TForm1::~TForm1() {
@@ -92,7 +93,7 @@ TForm1::~TForm1() {
 }
 
 void TForm1::CreateInformationBand() {
-    dxLayoutControl1 = new QFrame(this);
+    dxLayoutControl1 = new InformationBand(this);
     dxLayoutControl1->setObjectName(QString::fromLatin1(design::kInformationBandName));
     dxLayoutControl1Group_Root = new QWidget(dxLayoutControl1);
     dxLayoutControl1Group_Root->setObjectName(QString::fromLatin1(design::kRootGroupName));
@@ -159,11 +160,13 @@ void TForm1::CreateStatusBand() {
     connect(btnClose, &QPushButton::clicked, this, &TForm1::btnCloseClick);
 }
 
-void TForm1::ApplySkin() {
+void TForm1::ApplyLook() {
     const colours::Palette desktop = DesktopPalette();
     if (!styleSheet().isEmpty() && desktop == palette) return;
     palette = desktop;
-    setStyleSheet(SkinStyleSheet(palette));
+    setStyleSheet(LookStyleSheet(palette));
+    dxLayoutControl1->SetRuleColour(
+        QColor(palette.rule.red, palette.rule.green, palette.rule.blue));
     ActivityIndicator1->SetColour(palette.dots);
     if (life->StatusRed()) controls->TurnStatusRed();
 }
@@ -172,7 +175,7 @@ bool TForm1::event(QEvent* event) {
     if (event->type() == QEvent::WindowActivate) FormActivate();
     // The desktop's colour scheme changed: a high-contrast one came or went.
     if (event->type() == QEvent::ApplicationPaletteChange || event->type() == QEvent::ThemeChange)
-        ApplySkin();
+        ApplyLook();
     return QWidget::event(event);
 }
 

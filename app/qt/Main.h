@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "FixedValueLabel.h"
+#include "InformationBand.h"
 #include "StatusLabel.h"
 #include "WindowView.h"
 #include "form/FormLayout.h"
@@ -43,7 +44,7 @@ public:
     void BringToFront();
 
     // Information band
-    QFrame* dxLayoutControl1;
+    InformationBand* dxLayoutControl1;
     QWidget* dxLayoutControl1Group_Root;
     QWidget* dxLayoutGroup1;
     QFrame* dxLayoutSeparatorItem1;
@@ -85,8 +86,8 @@ private:
     void PlaceControls();
     // The status label beside the close button, or the whole band without it.
     void PlaceStatus();
-    // The skin in the palette for the desktop's colour scheme, when it changed.
-    void ApplySkin();
+    // The look in the palette for the desktop's colour scheme, when it changed.
+    void ApplyLook();
     void PlaceAtWorkAreaCorner();
     // Places the window again once a window manager has framed it.
     void ReplaceOnceFramed();

@@ -1,19 +1,9 @@
 #include "AccessibleRoles.h"
 
-#include <oleacc.h>
+#include "Oleacc.h"
 
 namespace msaa {
 namespace {
-
-// IID_IAccessible and IID_IDispatch, which MinGW's libraries do not all carry.
-const GUID kIAccessible = {
-    0x618736e0, 0x3c3d, 0x11cf, {0x81, 0x0c, 0x00, 0xaa, 0x00, 0x38, 0x9b, 0x71}};
-const GUID kIDispatch = {0x00020400, 0, 0, {0xc0, 0, 0, 0, 0, 0, 0, 0x46}};
-const GUID kIUnknown = {0, 0, 0, {0xc0, 0, 0, 0, 0, 0, 0, 0x46}};
-
-bool IsSelf(const VARIANT& child) {
-    return child.vt == VT_I4 && child.lVal == CHILDID_SELF;
-}
 
 // The system's own accessible object of a window's client area, with its
 // role replaced.
@@ -23,12 +13,9 @@ public:
 
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
         if (!object) return E_POINTER;
-        if (IsEqualGUID(iid, kIUnknown) || IsEqualGUID(iid, kIDispatch) ||
-            IsEqualGUID(iid, kIAccessible)) {
-            *object = static_cast<IAccessible*>(this);
-            AddRef();
-            return S_OK;
-        }
+        if (IsAccessibleInterface(this, iid, object)) return S_OK;
+        // The control's window, by which a screen reader knows it is one.
+        if (IsEqualGUID(iid, kIOleWindow)) return standard->QueryInterface(iid, object);
         *object = nullptr;
         return E_NOINTERFACE;
     }
@@ -137,28 +124,8 @@ private:
     LONG references = 1;
 };
 
-// The system's accessibility, loaded when a screen reader first asks: a run
-// that nobody reads, such as a scheduled one, does without it at start.
-struct Oleacc {
-    using CreateStandard = HRESULT(WINAPI*)(HWND, LONG, REFIID, void**);
-    using FromObject = LRESULT(WINAPI*)(REFIID, WPARAM, LPUNKNOWN);
-
-    Oleacc() {
-        HMODULE module = LoadLibraryW(L"oleacc.dll");
-        if (!module) return;
-        createStandard = reinterpret_cast<CreateStandard>(
-            reinterpret_cast<void*>(GetProcAddress(module, "CreateStdAccessibleObject")));
-        fromObject = reinterpret_cast<FromObject>(
-            reinterpret_cast<void*>(GetProcAddress(module, "LresultFromObject")));
-    }
-    bool Loaded() const { return createStandard && fromObject; }
-
-    CreateStandard createStandard = nullptr;
-    FromObject fromObject = nullptr;
-};
-
 LRESULT Answer(HWND window, WPARAM wParam, LONG object, long role) {
-    static const Oleacc oleacc;  // kept for the run: the objects it made may outlive a call
+    const Oleacc& oleacc = Oleacc::Get();
     if (!oleacc.Loaded()) return 0;
     IAccessible* standard = nullptr;
     if (FAILED(oleacc.createStandard(window, object, kIAccessible,

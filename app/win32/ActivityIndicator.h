@@ -30,6 +30,6 @@ private:
     HWND window = nullptr;
     bool active = false;
     std::uint64_t startedMs = 0;
-    design::Colour background = design::skin::kPanel;
-    design::Colour dots = design::skin::kDots;
+    design::Colour background = design::look::kPanel;
+    design::Colour dots = design::look::kDots;
 };

@@ -26,13 +26,12 @@ void PaintBands(HDC dc, const layout::FormLayout& placed, const PaletteBrushes& 
         const RECT area = {rect.left, rect.top, rect.Right(), rect.Bottom()};
         FillRect(dc, &area, brush);
     };
-    // Information band: a rule under it and between its groups.
-    layout::Rect band = placed.informationBand;
-    fill(band, brushes.InformationBand());
-    fill({band.left, band.Bottom() - 1, band.width, 1}, brushes.Rule());
+    // Information band: a rule along its bottom edge and between its groups.
+    fill(placed.informationBand, brushes.InformationBand());
+    fill(placed.informationRule, brushes.Rule());
     fill(placed.separator, brushes.Rule());
-    // Picture band: the skin's panel in its frame.
-    band = placed.pictureBand;
+    // Picture band: the look's panel in its frame.
+    const layout::Rect& band = placed.pictureBand;
     fill(band, brushes.PanelFrame());
     fill({band.left + design::kPanelBorder, band.top + design::kPanelBorder,
           band.width - 2 * design::kPanelBorder, band.height - 2 * design::kPanelBorder},

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "AccessibleRoles.h"
+#include "AccessibleTree.h"
 #include "Clipboard.h"
 #include "ColourScheme.h"
 #include "GdiText.h"
@@ -14,6 +15,7 @@
 #include "Resources.h"
 #include "WindowClass.h"
 #include "WindowKeyCommands.h"
+#include "form/AccessibleControls.h"
 #include "form/FormControls.h"
 #include "form/FormDesign.h"
 #include "form/ScreenPlacement.h"
@@ -134,42 +136,55 @@ void TForm1::CreateControls() {
     // Texts from outside are plain: no '&' is taken for a mnemonic, and the
     // labels draw them themselves, cut to fit (SS_NOTIFY lets tooltips see the mouse).
     constexpr DWORD kLabel = WS_VISIBLE | SS_OWNERDRAW | SS_NOPREFIX | SS_NOTIFY;
+    // What a screen reader meets: each control with the table's role, in the
+    // table's tree beside the bands that the window draws itself.
+    auto tree = std::make_shared<msaa::ControlTree>();
+    tree->window = Form1;
+    tree->placed = placed;
+    const auto expose = [&tree](HWND control, const char* name) {
+        msaa::GiveTableRole(control, name);
+        tree->controls.emplace_back(name, control);
+    };
     // Each caption comes right before its value, in the order of the
     // children that a screen reader follows.
     for (std::size_t i = 0; i < design::kItems.size(); ++i) {
         const design::Item& item = design::kItems[i];
-        captions[i] =
-            CreateChild(WC_STATICW, item.caption,
-                        WS_VISIBLE | SS_LEFT | SS_CENTERIMAGE | SS_NOPREFIX | SS_ENDELLIPSIS,
-                        placed.captions[i], kCaptionId + static_cast<int>(i), baseFont.get());
+        captions[i] = CreateChild(
+            WC_STATICW, item.caption, WS_VISIBLE | SS_LEFT | SS_CENTERIMAGE | SS_NOPREFIX,
+            placed.captions[i], kCaptionId + static_cast<int>(i), baseFont.get());
         const HFONT font =
             design::ValueFont(item.value).bold ? registerNumberFont.get() : valueFont.get();
         HWND value = CreateChild(WC_STATICW, u"", kLabel, placed.values[i],
                                  kValueId + static_cast<int>(item.value), font);
         ValueLabelSlot(item.value) = value;
-        msaa::GiveTableRole(captions[i], item.captionName);
-        msaa::GiveTableRole(value, item.valueName);
+        expose(captions[i], item.captionName);
+        expose(value, item.valueName);
     }
 
     // The pictures come at the size they are shown. Their text, which they do
     // not draw, is what a screen reader names them by.
     logo = Picture(IDR_LOGO);
     emblem = Picture(IDR_EMBLEM);
-    Image2 = CreateChild(WC_STATICW, design::kLogoAccessibleName, WS_VISIBLE | SS_OWNERDRAW,
+    const auto readAs = [](const char* name) {
+        return std::u16string(design::AccessibleControlNamed(name)->accessibleName);
+    };
+    Image2 = CreateChild(WC_STATICW, readAs(design::kLogoName), WS_VISIBLE | SS_OWNERDRAW,
                          placed.logo, kLogoId, baseFont.get());
     ActivityIndicator1 = std::make_unique<ActivityIndicator>(Form1, ToRECT(placed.indicator));
     ActivityIndicator1->SetColours(palette.panel, palette.dots);
-    Image4 = CreateChild(WC_STATICW, design::kEmblemAccessibleName, WS_VISIBLE | SS_OWNERDRAW,
+    Image4 = CreateChild(WC_STATICW, readAs(design::kEmblemName), WS_VISIBLE | SS_OWNERDRAW,
                          placed.emblem, kEmblemId, baseFont.get());
 
     lblStatus = CreateChild(WC_STATICW, u"", kLabel, placed.status, kStatusId, statusFont.get());
     SetLabelText(lblStatus, design::kWaitingText);
     btnClose = CreateChild(WC_BUTTONW, design::kCloseCaption, WS_TABSTOP | BS_PUSHBUTTON,
                            placed.closeButton, kCloseButtonId, baseFont.get());
-    msaa::GiveTableRole(Image2, design::kLogoName);
-    msaa::GiveTableRole(Image4, design::kEmblemName);
-    msaa::GiveTableRole(lblStatus, design::kStatusName);
-    msaa::GiveTableRole(btnClose, design::kCloseButtonName);
+    expose(Image2, design::kLogoName);
+    tree->controls.emplace_back(design::kIndicatorName, ActivityIndicator1->Handle());
+    expose(Image4, design::kEmblemName);
+    expose(lblStatus, design::kStatusName);
+    expose(btnClose, design::kCloseButtonName);
+    accessibleTree = std::move(tree);
 }
 
 void TForm1::CreateTooltips() {
@@ -387,7 +402,7 @@ void TForm1::FormNotify(const NMHDR& header) {
 }
 
 LRESULT TForm1::FormGetObject(WPARAM wParam, LPARAM lParam) {
-    return msaa::AnswerGetObject(Form1, wParam, lParam, design::kFormName);
+    return msaa::AnswerWindowGetObject(Form1, wParam, lParam, accessibleTree);
 }
 
 void TForm1::FormPaint() {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "AccessibleTree.h"
 #include "ActivityIndicator.h"
 #include "BandPainting.h"
 #include "ColourScheme.h"
@@ -132,6 +133,7 @@ private:
     LabelTooltips tooltips;
     HACCEL commands = nullptr;
     layout::FormLayout placed;
+    std::shared_ptr<const msaa::ControlTree> accessibleTree;      // made with the controls
     std::array<std::u16string, design::kItems.size() + 1> texts;  // as LabelIndex numbers them
 
     std::unique_ptr<FormControls<TForm1>> controls;

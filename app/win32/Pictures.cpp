@@ -71,13 +71,7 @@ Picture::Picture(int id) {
     width = static_cast<int>(header.width);
     height = static_cast<int>(header.height);
 
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;  // top-down, as the image's rows come
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
+    const BITMAPINFO info = gdi::TopDownBitmap(width, height);  // as the image's rows come
     void* pixels = nullptr;
     bitmap.reset(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &pixels, nullptr, 0));
     if (!bitmap) throw std::runtime_error("The system could not make a bitmap for a picture");

@@ -1,15 +1,16 @@
 #!/bin/sh
 # Makes the program's Windows icon from the window's logo, the same PNG that
 # the Linux icons come from (packaging/make-icons.sh): the logo without its
-# transparent border, centred on a transparent square with a margin of a
-# sixteenth of its side, at each size Windows asks for. The sizes up to 48 go
-# into the .ico as 32-bit bitmaps with alpha; 256, which Explorer scales down
-# for its larger views, as a PNG. The logo is 58 pixels high, so the 256-pixel
-# picture is an enlargement, as Windows would otherwise make from the 48.
+# transparent border, centred on a transparent square with a margin of the
+# square's side divided by MARGIN_DIVISOR, at each of SIZES. The sizes up to
+# 48 go into the .ico as 32-bit bitmaps with alpha; 256 as a PNG. The build
+# gives the margin and the sizes from app/form/PictureSizes.cmake.
 # netpbm finds the border, librsvg draws, icoutils' icotool writes the .ico.
-# Usage: make-icon.sh LOGO.png OUTPUT.ico WORK_DIRECTORY
+# Usage: make-icon.sh LOGO.png OUTPUT.ico WORK_DIRECTORY MARGIN_DIVISOR SIZES...
 set -eu
-logo=$1 output=$2 work=$3
+logo=$1 output=$2 work=$3 margin_divisor=$4
+shift 4
+sizes=$*
 mkdir -p "$work"
 cp "$logo" "$work/logo.png"
 
@@ -20,11 +21,11 @@ left=$((-$1)) right=$((-$2)) top=$((-$3)) bottom=$((-$4)) width=$5 height=$6
 full_width=$((left + width + right)) full_height=$((top + height + bottom))
 
 pictures=""
-for size in 16 20 24 32 48 256; do
+for size in $sizes; do
     # The logo's longer side fills the square less its margins; the view box,
     # in the logo's pixels, is that square centred on the logo.
-    box=$(awk -v size="$size" -v w="$width" -v h="$height" -v l="$left" -v t="$top" 'BEGIN {
-        inner = size - 2 * int(size / 16); longer = (w > h ? w : h)
+    box=$(awk -v size="$size" -v divisor="$margin_divisor" -v w="$width" -v h="$height" -v l="$left" -v t="$top" 'BEGIN {
+        inner = size - 2 * int(size / divisor); longer = (w > h ? w : h)
         side = longer * size / inner
         printf "%.4f %.4f %.4f %.4f", l + w / 2 - side / 2, t + h / 2 - side / 2, side, side }')
     cat >"$work/icon-$size.svg" <<SVG

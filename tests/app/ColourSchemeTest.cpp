@@ -1,7 +1,7 @@
 // The window under a desktop's dark colour scheme, on a private X display:
 // GNOME's dark style through Qt's GTK platform theme (the test run with
 // QT_QPA_PLATFORMTHEME=gtk3 GTK_THEME=Adwaita:dark), and a dark palette set
-// directly. Every text drawn on the skin's light backgrounds must stay
+// directly. Every text drawn on the look's light backgrounds must stay
 // readable, measured on a screenshot of a failed window as WCAG measures
 // contrast; tooltips keep the desktop's own colours.
 #include <gtest/gtest.h>

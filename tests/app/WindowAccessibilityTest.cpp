@@ -7,9 +7,12 @@
 #include <QAccessible>
 #include <QLabel>
 #include <QPushButton>
+#include <vector>
 
+#include "Accessibility.h"
 #include "FailedWindow.h"
 #include "Main.h"
+#include "form/AccessibleControls.h"
 #include "form/DisplayText.h"
 #include "form/FormDesign.h"
 #include "form/UiThreadView.h"
@@ -41,6 +44,53 @@ TEST_F(WindowAccessibility, WindowIsAWindowNamedByItsTitle) {
           static_cast<QWidget*>(form->cxGroupBox1)})
         EXPECT_EQ(Accessible(band)->role(), QAccessible::Pane) << band->objectName().toStdString();
     EXPECT_EQ(Accessible(form->dxLayoutSeparatorItem1)->role(), QAccessible::Separator);
+}
+
+// One object of the tree a screen reader walks, with the nearest object above
+// it that the table names.
+struct ReadObject {
+    QString name;
+    QAccessible::Role role;
+    QString text;
+    QString parent;
+};
+
+void ReadTree(QAccessibleInterface* node, const QString& parent, std::vector<ReadObject>& read,
+              QStringList& passedThrough) {
+    const QString name = node->object() ? node->object()->objectName() : QString();
+    QString above = parent;
+    if (design::AccessibleControlNamed(name.toStdString())) {
+        read.push_back({name, node->role(), node->text(QAccessible::Name), parent});
+        above = name;
+    } else {
+        passedThrough << name;
+    }
+    for (int i = 0; i < node->childCount(); ++i)
+        if (QAccessibleInterface* child = node->child(i))
+            ReadTree(child, above, read, passedThrough);
+}
+
+// The tree a screen reader walks holds the shared table, in its order, each
+// control in the one the table puts it in; it passes through only the
+// information band's groups, which have no frame of their own.
+TEST_F(WindowAccessibility, ScreenReadersWalkTheTablesTree) {
+    std::vector<ReadObject> read;
+    QStringList passedThrough;
+    ReadTree(Accessible(form.get()), QString(), read, passedThrough);
+    ASSERT_EQ(read.size(), std::size(design::kAccessibleControls));
+    for (std::size_t i = 0; i < read.size(); ++i) {
+        const design::AccessibleControl& control = design::kAccessibleControls[i];
+        SCOPED_TRACE(control.name);
+        EXPECT_EQ(read[i].name, QString::fromLatin1(control.name));
+        EXPECT_EQ(read[i].role, QtRoleOf(control.role));
+        if (control.accessibleName) {
+            EXPECT_EQ(read[i].text, QString::fromUtf16(control.accessibleName));
+        }
+        EXPECT_EQ(read[i].parent, QString::fromLatin1(control.parent ? control.parent : ""));
+    }
+    passedThrough.sort();
+    EXPECT_EQ(passedThrough,
+              (QStringList{"dxLayoutControl1Group_Root", "dxLayoutGroup1", "dxLayoutGroup2"}));
 }
 
 TEST_F(WindowAccessibility, EachItemReadsAsItsCaptionOnceThenItsWholeValue) {

@@ -206,7 +206,7 @@ TEST_F(WindowLayout, StatusAndCloseButtonAsDesigned) {
         EXPECT_NEAR(top, drawn.height() - 1 - bottom, 4);
     }
     EXPECT_EQ(status->palette().color(QPalette::WindowText), QColor(0x1f, 0x23, 0x29))
-        << "the skin's own dark text";
+        << "the look's own dark text";
 
     QPushButton* button = form->btnClose;
     EXPECT_EQ(button->text(), QString::fromUtf16(u"Хаах"));
@@ -266,10 +266,27 @@ TEST_F(WindowLayout, LongTextsChangeNoSizes) {
 }
 
 TEST_F(WindowLayout, SkinGivesBandsAndButtonTheirLook) {
-    EXPECT_TRUE(form->styleSheet().contains("#Panel2")) << "TheBezier skin loaded";
-    // The panel frame and the light band background come from the skin.
+    EXPECT_TRUE(form->styleSheet().contains("#Panel2")) << "TheBezier's style sheet loaded";
+    // The panel frame and the light band background come from the look.
     const QImage panel = form->Panel2->grab().toImage();
     EXPECT_NE(panel.pixelColor(0, 32), panel.pixelColor(30, 2)) << "the panel has its frame";
+}
+
+// The rule under the information band is drawn where the shared layout has it,
+// in the palette's colour, and nowhere else along the band's edge.
+TEST_F(WindowLayout, RuleUnderTheInformationBandStandsWhereTheLayoutHasIt) {
+    const QImage band = form->dxLayoutControl1->grab().toImage();
+    const layout::Rect rule = form->Layout().informationRule;
+    const QColor ruleColour(form->Palette().rule.red, form->Palette().rule.green,
+                            form->Palette().rule.blue);
+    const QColor bandColour(form->Palette().informationBand.red,
+                            form->Palette().informationBand.green,
+                            form->Palette().informationBand.blue);
+    for (int x : {0, rule.width / 2, rule.width - 1}) {
+        EXPECT_EQ(band.pixelColor(x, rule.top), ruleColour) << x;
+        EXPECT_EQ(band.pixelColor(x, rule.top - 1), bandColour) << x;
+    }
+    EXPECT_EQ(rule.Bottom(), band.height()) << "the band's last row";
 }
 
 TEST(ActivityIndicator, DotsMoveOnlyWhileActive) {

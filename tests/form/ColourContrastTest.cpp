@@ -18,11 +18,11 @@ TEST(colour_contrast, ratios_match_the_guidelines_figures) {
     EXPECT_NEAR(contrast::Ratio({0x76, 0x76, 0x76}, kWhite), 4.54, 0.01);
 }
 
-TEST(colour_contrast, the_skins_text_is_readable_on_every_skin_background) {
-    namespace skin = design::skin;
+TEST(colour_contrast, the_looks_text_is_readable_on_every_background_of_the_look) {
+    namespace look = design::look;
     for (const design::Colour background :
-         {skin::kWindow, skin::kInformationBand, skin::kPanel, skin::kButton}) {
-        EXPECT_GE(contrast::Ratio(skin::kText, background), contrast::kReadable);
+         {look::kWindow, look::kInformationBand, look::kPanel, look::kButton}) {
+        EXPECT_GE(contrast::Ratio(look::kText, background), contrast::kReadable);
     }
 }
 

@@ -29,6 +29,7 @@ namespace {
 TEST(form_layout, bands_pictures_and_status_keep_the_design) {
     const layout::FormLayout form = layout::LayOut(Each(5));
     EXPECT_EQ(form.informationBand, (Rect{0, 0, 612, 125}));
+    EXPECT_EQ(form.informationRule, (Rect{0, 124, 612, 1})) << "the band's last row";
     EXPECT_EQ(form.pictureBand, (Rect{0, 125, 612, 64}));
     EXPECT_EQ(form.statusBand, (Rect{0, 189, 612, 44}));
     EXPECT_EQ(form.logo, (Rect{1, 129, 56, 56}));
@@ -130,6 +131,28 @@ TEST(form_layout, the_frame_meets_the_work_areas_corner) {
             placement::ClientAtWorkAreaCorner(c.workArea, 612, 233, c.frame);
         EXPECT_EQ(client.x, c.client.x) << c.name;
         EXPECT_EQ(client.y, c.client.y) << c.name;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The rule under the information band is its own last row: no caption, value
+// or group of the band reaches it, whatever the fonts make of the captions.
+TEST(form_layout, the_rule_under_the_information_band_stays_clear) {
+    for (double each : {5.0, 9.0}) {
+        SCOPED_TRACE(each);
+        const layout::FormLayout form = layout::LayOut(Each(each));
+        const Rect& rule = form.informationRule;
+        EXPECT_EQ(rule.Bottom(), form.informationBand.Bottom());
+        EXPECT_EQ(rule.width, form.informationBand.width);
+        for (const Rect& above : {form.rootGroup, form.leftGroup, form.separator, form.rightGroup})
+            EXPECT_LE(above.Bottom(), rule.top);
+        for (std::size_t i = 0; i < design::kItems.size(); ++i) {
+            EXPECT_LE(form.captions[i].Bottom(), rule.top);
+            EXPECT_LE(form.values[i].Bottom(), rule.top);
+        }
     }
 }
 

@@ -1,4 +1,4 @@
-// The colours every window draws with: the skin's, whatever the desktop's
+// The colours every window draws with: the look's, whatever the desktop's
 // scheme, or a high-contrast scheme's, with the failure's red only where it
 // stays readable.
 #include <gtest/gtest.h>
@@ -14,16 +14,16 @@ const colours::Scheme kLightOnDark{{32, 32, 32}, kWhite, {0, 120, 215}};
 const colours::Scheme kHighContrastBlack{kBlack, kWhite, {26, 235, 255}};
 const colours::Scheme kHighContrastWhite{kWhite, kBlack, {55, 0, 110}};
 
-// The skin's own, also under a light-on-dark scheme: its light backgrounds
+// The look's own, also under a light-on-dark scheme: its light backgrounds
 // with its dark text, readable on each.
-TEST(palette, without_high_contrast_the_skin_keeps_its_colours) {
+TEST(palette, without_high_contrast_the_look_keeps_its_colours) {
     for (const colours::Scheme& scheme : {kLightOnDark, kHighContrastBlack}) {
         const colours::Palette palette = colours::Of(false, scheme);
-        EXPECT_EQ(palette.text, design::skin::kText);
-        EXPECT_EQ(palette.window, design::skin::kWindow);
-        EXPECT_EQ(palette.dots, design::skin::kDots);
+        EXPECT_EQ(palette.text, design::look::kText);
+        EXPECT_EQ(palette.window, design::look::kWindow);
+        EXPECT_EQ(palette.dots, design::look::kDots);
         EXPECT_EQ(colours::StatusColour(palette, true), kRed);
-        EXPECT_EQ(colours::StatusColour(palette, false), design::skin::kText);
+        EXPECT_EQ(colours::StatusColour(palette, false), design::look::kText);
         for (const design::Colour background :
              {palette.window, palette.informationBand, palette.panel, palette.button})
             EXPECT_GE(contrast::Ratio(palette.text, background), contrast::kReadable);

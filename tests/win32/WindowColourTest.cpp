@@ -219,23 +219,23 @@ protected:
     std::unique_ptr<TForm1> form;
 };
 
-// The design's pure red reaches 4:1 at best, on white; on the skin's status
+// The design's pure red reaches 4:1 at best, on white; on the look's status
 // band it stays at 3.7:1, above the 3:1 that large and bold text needs.
-constexpr double kDesignsRedOnTheSkin = 3.6;
+constexpr double kDesignsRedOnTheLook = 3.6;
 
-TEST_F(WindowColours, SkinTextsAreReadableInThePrefixsScheme) {
+TEST_F(WindowColours, LookTextsAreReadableInThePrefixsScheme) {
     ShowFailedWindow(false);
     EXPECT_EQ(form->StatusColour(), RGB(0x1f, 0x23, 0x29));
     ExpectEveryTextReadable("prefix-scheme");
     form->View()->TurnStatusRed();
     PumpFor(50);
     EXPECT_EQ(form->StatusColour(), RGB(255, 0, 0));
-    ExpectEveryTextReadable("prefix-scheme-red", kDesignsRedOnTheSkin);
+    ExpectEveryTextReadable("prefix-scheme-red", kDesignsRedOnTheLook);
 }
 
-// The skin keeps its light backgrounds and its own dark text, whatever the
+// The look keeps its light backgrounds and its own dark text, whatever the
 // scheme, also when the scheme changes while the window is up.
-TEST_F(WindowColours, SkinTextsStayReadableWhenTheSchemeTurnsDark) {
+TEST_F(WindowColours, LookTextsStayReadableWhenTheSchemeTurnsDark) {
     ShowFailedWindow(false);
     const SchemeColours dark(kLightOnDark);
     PumpFor(100);
@@ -244,7 +244,7 @@ TEST_F(WindowColours, SkinTextsStayReadableWhenTheSchemeTurnsDark) {
     ExpectEveryTextReadable("light-on-dark");
     form->View()->TurnStatusRed();
     PumpFor(50);
-    ExpectEveryTextReadable("light-on-dark-red", kDesignsRedOnTheSkin);
+    ExpectEveryTextReadable("light-on-dark-red", kDesignsRedOnTheLook);
 }
 
 // Turned on while the window is up, a high-contrast scheme takes over every
@@ -272,7 +272,7 @@ TEST_F(WindowColours, HighContrastSchemesGetTheSystemsColours) {
         ExpectEveryTextReadable(scheme.name);
 
         ChangeScheme(false);
-        EXPECT_EQ(form->Palette(), colours::Of(false, {})) << "the skin comes back";
+        EXPECT_EQ(form->Palette(), colours::Of(false, {})) << "the look comes back";
         EXPECT_EQ(form->StatusColour(), RGB(255, 0, 0));
         form.reset();
     }

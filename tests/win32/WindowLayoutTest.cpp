@@ -9,15 +9,18 @@
 // clang-format on
 
 #include <iostream>
+#include <map>
 #include <memory>
 #include <string>
 
 #include "AccessibleRoles.h"
 #include "Main.h"
+#include "Oleacc.h"
 #include "Resources.h"
 #include "StandInControl.h"
 #include "WindowTestSupport.h"
 #include "form/AccessibleControls.h"
+#include "form/ControlPlaces.h"
 #include "form/DisplayText.h"
 #include "form/FormDesign.h"
 #include "form/UiThreadView.h"
@@ -54,9 +57,7 @@ void ExpectFont(HWND control, const design::Font& designed) {
     EXPECT_EQ(font.lfUnderline != 0, designed.underline);
 }
 
-// IID_IAccessible, which MinGW's libraries do not all carry.
-const GUID kIAccessible = {
-    0x618736e0, 0x3c3d, 0x11cf, {0x81, 0x0c, 0x00, 0xaa, 0x00, 0x38, 0x9b, 0x71}};
+using msaa::kIAccessible;
 
 // The role the system's accessibility gives a control (its client area, or
 // with OBJID_WINDOW its frame); 0 where it gives none.
@@ -229,7 +230,7 @@ TEST_F(Window, PictureAndStatusBandsKeepTheirDesign) {
     EXPECT_EQ(TextOf(form->btnClose), design::kCloseCaption);
     ExpectFont(form->lblStatus, design::kStatusFont);
     EXPECT_EQ(form->FullText(form->lblStatus), design::kWaitingText);
-    // The skin's own dark text on its light backgrounds, whatever the scheme.
+    // The look's own dark text on its light backgrounds, whatever the scheme.
     EXPECT_EQ(form->StatusColour(), RGB(0x1f, 0x23, 0x29));
 
     // What Wine (or Windows) draws the designed faces with, for the log.
@@ -244,8 +245,8 @@ TEST(Pictures, ComeAtTheirShownSizeAndBlendOntoThePanel) {
     const Picture logo(IDR_LOGO), emblem(IDR_EMBLEM);
     EXPECT_EQ(logo.Width(), 48);
     EXPECT_EQ(logo.Height(), 56);
-    EXPECT_EQ(emblem.Width(), design::kEmblemWidth);
-    EXPECT_EQ(emblem.Height(), design::kEmblemWidth);
+    EXPECT_EQ(emblem.Width(), design::kEmblemSize.width);
+    EXPECT_EQ(emblem.Height(), design::kEmblemSize.height);
 
     constexpr COLORREF kPanel = RGB(0x12, 0x34, 0x56);
     HDC screen = GetDC(nullptr);
@@ -468,6 +469,132 @@ TEST_F(Window, ScreenReadersGetEachControlsRoleAndName) {
             EXPECT_EQ(AccessibleName(c.control), control->accessibleName);
         }
     }
+}
+
+// One object of the tree a screen reader walks through MSAA.
+struct ReadObject {
+    int depth;
+    long role;
+    std::u16string name;
+    RECT place;
+    HWND window;  // the control's own window; null for an object drawn by the window
+};
+
+void ReadTree(IAccessible* node, int depth, std::vector<ReadObject>& read) {
+    long count = 0;
+    ASSERT_EQ(node->get_accChildCount(&count), S_OK);
+    for (long i = 1; i <= count; ++i) {
+        VARIANT index;
+        VariantInit(&index);
+        index.vt = VT_I4;
+        index.lVal = i;
+        IDispatch* dispatch = nullptr;
+        ASSERT_EQ(node->get_accChild(index, &dispatch), S_OK) << "child " << i;
+        IAccessible* child = nullptr;
+        ASSERT_EQ(dispatch->QueryInterface(kIAccessible, reinterpret_cast<void**>(&child)), S_OK);
+        dispatch->Release();
+        VARIANT self;
+        VariantInit(&self);
+        self.vt = VT_I4;
+        self.lVal = CHILDID_SELF;
+        ReadObject object{depth, 0, u"", {}, nullptr};
+        VARIANT role;
+        VariantInit(&role);
+        if (SUCCEEDED(child->get_accRole(self, &role)) && role.vt == VT_I4) object.role = role.lVal;
+        BSTR name = nullptr;
+        if (child->get_accName(self, &name) == S_OK && name) {
+            object.name.assign(reinterpret_cast<const char16_t*>(name), SysStringLen(name));
+            SysFreeString(name);
+        }
+        long left = 0, top = 0, width = 0, height = 0;
+        child->accLocation(&left, &top, &width, &height, self);
+        object.place = {left, top, left + width, top + height};
+        // A system control's object names its window; one the window draws does not.
+        IOleWindow* own = nullptr;
+        if (SUCCEEDED(child->QueryInterface(msaa::kIOleWindow, reinterpret_cast<void**>(&own)))) {
+            own->GetWindow(&object.window);
+            own->Release();
+        }
+        read.push_back(object);
+        ReadTree(child, depth + 1, read);
+        child->Release();
+    }
+}
+
+// The client area a screen reader walks holds exactly the shared table: the
+// bands and the separator, which the window draws, as objects of their own
+// where the layout has them, and in them each control, in reading order.
+TEST_F(Window, ScreenReadersWalkTheTablesTree) {
+    IAccessible* client = nullptr;
+    ASSERT_TRUE(SUCCEEDED(AccessibleObjectFromWindow(form->Handle(), OBJID_CLIENT, kIAccessible,
+                                                     reinterpret_cast<void**>(&client))));
+    std::vector<ReadObject> read;
+    ReadTree(client, 1, read);
+    client->Release();
+
+    std::vector<const design::AccessibleControl*> expected;
+    std::map<std::string_view, int> depths{{design::kFormName, 0}};
+    for (const design::AccessibleControl& control : design::kAccessibleControls) {
+        if (!control.parent) continue;  // the window itself: the client area's frame
+        depths[control.name] = depths[control.parent] + 1;
+        expected.push_back(&control);
+    }
+    ASSERT_EQ(read.size(), expected.size());
+    POINT origin{0, 0};
+    ClientToScreen(form->Handle(), &origin);
+    for (std::size_t i = 0; i < read.size(); ++i) {
+        const design::AccessibleControl& control = *expected[i];
+        const ReadObject& object = read[i];
+        SCOPED_TRACE(control.name);
+        EXPECT_EQ(object.depth, depths[control.name]);
+        EXPECT_EQ(object.role, msaa::RoleOf(control.role));
+        if (control.accessibleName) {
+            EXPECT_EQ(object.name, control.accessibleName);
+        }
+        const Rect place = *layout::PlaceOf(form->Layout(), control.name);
+        if (object.window) {
+            EXPECT_EQ(RectIn(form->Handle(), object.window), place) << "the control itself";
+        } else {
+            EXPECT_EQ(object.place.left - origin.x, place.left);
+            EXPECT_EQ(object.place.top - origin.y, place.top);
+            EXPECT_EQ(object.place.right - object.place.left, place.width);
+            EXPECT_EQ(object.place.bottom - object.place.top, place.height);
+        }
+    }
+    // The bands and the separator are drawn by the window; the rest are controls.
+    for (std::size_t i = 0; i < read.size(); ++i) {
+        const std::string_view name = expected[i]->name;
+        const bool drawn = name == design::kInformationBandName ||
+                           name == design::kPictureBandName || name == design::kStatusBandName ||
+                           name == design::kSeparatorName;
+        EXPECT_EQ(read[i].window == nullptr, drawn) << name;
+    }
+}
+
+// A screen reader asking the client area where the keyboard is gets the
+// focused control's own object.
+TEST_F(Window, ScreenReadersFindTheFocusedControlInTheTree) {
+    form->View()->ShowCloseButton();
+    PumpFor(20);
+    SetForegroundWindow(form->Handle());
+    SetFocus(form->btnClose);
+    ASSERT_EQ(GetFocus(), form->btnClose);
+    IAccessible* client = nullptr;
+    ASSERT_TRUE(SUCCEEDED(AccessibleObjectFromWindow(form->Handle(), OBJID_CLIENT, kIAccessible,
+                                                     reinterpret_cast<void**>(&client))));
+    VARIANT focus;
+    VariantInit(&focus);
+    ASSERT_EQ(client->get_accFocus(&focus), S_OK);
+    ASSERT_EQ(focus.vt, VT_DISPATCH);
+    IOleWindow* own = nullptr;
+    HWND window = nullptr;
+    ASSERT_TRUE(SUCCEEDED(
+        focus.pdispVal->QueryInterface(msaa::kIOleWindow, reinterpret_cast<void**>(&own))));
+    own->GetWindow(&window);
+    own->Release();
+    EXPECT_EQ(window, form->btnClose);
+    VariantClear(&focus);
+    client->Release();
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "Skin.h"
+#include "StyleSheet.h"
 
 #include <QStringList>
 
@@ -26,14 +26,13 @@ QString OwnLabels() {
 
 }  // namespace
 
-QString SkinStyleSheet(const colours::Palette& palette) {
+QString LookStyleSheet(const colours::Palette& palette) {
     using namespace design;
     const colours::Palette& p = palette;
     QString sheet;
     sheet += QStringLiteral("TForm1 { background-color: %1; }\n").arg(Css(p.window));
-    sheet +=
-        QStringLiteral("#%1 { background-color: %2; border: none; border-bottom: 1px solid %3; }\n")
-            .arg(kInformationBandName, Css(p.informationBand), Css(p.rule));
+    sheet += QStringLiteral("#%1 { background-color: %2; border: none; }\n")
+                 .arg(kInformationBandName, Css(p.informationBand));
     sheet += QStringLiteral("#%1, #%2, #%3 { background: transparent; }\n")
                  .arg(kRootGroupName, kLeftGroupName, kRightGroupName);
     sheet += QStringLiteral("#%1 { border: none; background-color: %2; }\n")
@@ -50,8 +49,8 @@ QString SkinStyleSheet(const colours::Palette& palette) {
                  "QPushButton { background-color: %1; border: 1px solid %2; border-radius: %3px; "
                  "padding: 0 %4px; color: %5; }\n")
                  .arg(Css(p.button), Css(p.buttonFrame))
-                 .arg(skin::kButtonRadius)
-                 .arg(skin::kButtonPadding)
+                 .arg(look::kButtonRadius)
+                 .arg(look::kButtonPadding)
                  .arg(Css(p.text));
     sheet += QStringLiteral("QPushButton:hover { background-color: %1; border-color: %2; }\n")
                  .arg(Css(p.buttonHover), Css(p.buttonHoverFrame));

@@ -4,9 +4,9 @@
 
 #include "form/Palette.h"
 
-// The skin "TheBezier" as a Qt style sheet, drawn in the shared palette's
+// The window's own look, "TheBezier", as a Qt style sheet, drawn in the shared palette's
 // colours: the backgrounds and frames, and the texts drawn on them in the
 // palette's own colours, never the desktop's, which may be light on dark. The
 // status can still turn red in its own palette; tooltips keep the desktop's
 // colours.
-QString SkinStyleSheet(const colours::Palette& palette);
+QString LookStyleSheet(const colours::Palette& palette);

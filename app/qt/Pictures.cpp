@@ -1,4 +1,4 @@
-#include "SkinPictures.h"
+#include "Pictures.h"
 
 #include <QImage>
 #include <cmath>
