@@ -11,6 +11,7 @@
 #include "SingleRun.h"
 #include "WaitingExit.h"
 #include "form/ExitStatus.h"
+#include "form/RunRecordWriter.h"
 #include "form/UiThreadView.h"
 
 // Runs one send cycle in its window and ends when the window closes. The exit
@@ -22,7 +23,10 @@
 int main(int argc, char* argv[]) {
     CloseSignals::Install();
     SingleRun run;
-    if (!run.IsOnlyRun()) return exit_status::kAlreadyRunning;  // it was asked to show itself
+    if (!run.IsOnlyRun()) {  // it was asked to show itself
+        run_record::Write(run_record::AlreadyRunning(run_record::SinceStart()));
+        return exit_status::kAlreadyRunning;
+    }
 
     quiet_messages::Install();
     PreferX11WhereOffered();
@@ -51,5 +55,6 @@ int main(int argc, char* argv[]) {
     const auto view = Form1->View();
     Form1.reset();
     QThreadPool::globalInstance()->waitForDone();
+    run_record::Write(run_record::AfterCycle(view->Facts()));
     return exit_status::AfterCycle(view->ReceiptsSent());
 }

@@ -138,15 +138,6 @@ disown # ended with its subtree
 user() { env "${environment[@]}" systemctl --user "$@"; }
 property() { user show -P "$2" "$1"; }
 lines() { [ -f "$1" ] && wc -l <"$1" || echo 0; }
-# Waits up to $1 seconds for the command after it to succeed.
-within() {
-    local deadline=$((SECONDS + $1))
-    shift
-    until "$@"; do
-        [ $SECONDS -ge "$deadline" ] && return 1
-        sleep 0.1
-    done
-}
 has_lines() { [ "$(lines "$1")" -ge "$2" ]; }
 line() { sed -n "${2}p" "$1"; }
 seconds_between() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.1f", b - a }'; }

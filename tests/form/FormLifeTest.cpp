@@ -92,7 +92,7 @@ TEST(form_life, the_outcome_decides_the_exit_status_whether_or_not_the_window_sa
         RecordingShell shell;
         app::FormLife life(shell, [] {});
         if (c.closedBefore) life.Closing();
-        life.View()->RecordOutcome(c.sent);
+        life.View()->RecordOutcome({c.sent, std::nullopt});
         life.View()->SetStatusText(u"done");
         if (c.sent) life.View()->CloseWindow();
         EXPECT_EQ(life.ExitStatus(), c.status);
