@@ -9,6 +9,7 @@
 
 #include "SingleRun.h"
 #include "form/ExitStatus.h"
+#include "form/RunRecordWriter.h"
 #include "form/StartFailure.h"
 #include "form/UiThreadView.h"
 
@@ -46,6 +47,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     const SingleRun run;
     if (run.AnotherRunInProgress()) {
         RaiseRunningWindow();
+        run_record::Write(run_record::AlreadyRunning(run_record::SinceStart()));
         return exit_status::kAlreadyRunning;
     }
 
@@ -66,5 +68,6 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     // which outlives the window, holds what the job found.
     const auto view = Form1->View();
     Form1.reset();
+    run_record::Write(run_record::AfterCycle(view->Facts()));
     return exit_status::AfterCycle(view->ReceiptsSent());
 }
