@@ -96,12 +96,13 @@ Record AlreadyRunning(std::chrono::milliseconds duration) {
     return record;
 }
 
-std::vector<std::u16string> NumberedFacts(const Record& record) {
-    std::vector<std::u16string> numbered(kFacts.size());
+std::vector<std::u16string> InsertionStrings(const Record& record) {
+    std::vector<std::u16string> strings(1 + kFacts.size());
+    strings[0] = record.message;
     for (const Fact& fact : record.facts)
         for (std::size_t i = 0; i < kFacts.size(); ++i)
-            if (std::string_view(kFacts[i]) == fact.name) numbered[i] = fact.value;
-    return numbered;
+            if (std::string_view(kFacts[i]) == fact.name) strings[1 + i] = fact.value;
+    return strings;
 }
 
 std::chrono::milliseconds SinceStart() {

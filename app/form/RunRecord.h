@@ -33,7 +33,7 @@ struct RunFacts {
 };
 
 // One fact of its own, under a name both logs use: a journal field, an
-// event's insertion string (in the order of kFacts).
+// event's insertion string (numbered in the order of kFacts).
 struct Fact {
     const char* name;
     std::u16string value;
@@ -53,7 +53,7 @@ struct Record {
 };
 
 // The names of the facts, in the order the Event Log's message table numbers
-// its insertion strings (%1 is the first).
+// its insertion strings (%2 is the first; %1 is the message).
 inline constexpr std::array<const char*, 10> kFacts = {
     "FAILURE_TEXT",   "TAX_AUTHORITY_CODE", "TERMINAL_ID",   "UNSENT_RECEIPTS", "LIBRARY_STATE",
     "DATABASE_STATE", "DATABASE_MESSAGE",   "NETWORK_STATE", "NETWORK_MESSAGE", "DURATION_MS"};
@@ -66,9 +66,9 @@ Record AfterCycle(const RunFacts& facts);
 // The record of a run that found another in progress and did nothing.
 Record AlreadyRunning(std::chrono::milliseconds duration);
 
-// Every fact at its place in kFacts, an absent one as an empty text: what a
-// log with numbered strings gets.
-std::vector<std::u16string> NumberedFacts(const Record& record);
+// What a log with numbered strings gets (the Event Log's %1, %2, ...): the
+// message, then every fact at its place in kFacts, an absent one empty.
+std::vector<std::u16string> InsertionStrings(const Record& record);
 
 // Time since the program started (since this library was loaded).
 std::chrono::milliseconds SinceStart();

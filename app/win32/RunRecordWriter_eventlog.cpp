@@ -30,9 +30,7 @@ WORD EventTypeOf(Level level) {
 
 void Write(const Record& record) noexcept {
     try {
-        // %1 the message, %2 on the facts (RunRecordMessages.mc).
-        std::vector<std::u16string> texts{record.message};
-        for (auto& fact : NumberedFacts(record)) texts.push_back(std::move(fact));
+        const std::vector<std::u16string> texts = InsertionStrings(record);
         std::vector<LPCWSTR> strings;
         for (const auto& text : texts) strings.push_back(reinterpret_cast<LPCWSTR>(text.c_str()));
 

@@ -253,7 +253,7 @@ TEST(run_record, each_outcome_has_its_own_ids_and_level) {
 }
 
 // The facts keep the order of kFacts, which the Event Log's numbered strings
-// follow; an absent fact leaves its number empty.
+// follow after the message; an absent fact leaves its number empty.
 TEST(run_record, facts_are_numbered_in_one_order) {
     StatusWindow window;
     app::UiThreadView view(window, [] {});
@@ -267,16 +267,11 @@ TEST(run_record, facts_are_numbered_in_one_order) {
               (std::vector<std::string>{"FAILURE_TEXT", "TAX_AUTHORITY_CODE", "UNSENT_RECEIPTS",
                                         "LIBRARY_STATE", "NETWORK_STATE", "NETWORK_MESSAGE",
                                         "DURATION_MS"}));
-    const auto numbered = run_record::NumberedFacts(record);
-    ASSERT_EQ(numbered.size(), run_record::kFacts.size());
-    EXPECT_EQ(numbered[0], u"104-тайлбар");
-    EXPECT_EQ(numbered[1], u"104");
-    EXPECT_EQ(numbered[2], u"");  // no terminal id
-    EXPECT_EQ(numbered[3], u"37");
-    EXPECT_EQ(numbered[4], u"not working");
-    EXPECT_EQ(numbered[5], u"");
-    EXPECT_EQ(numbered[7], u"not working");
-    EXPECT_EQ(numbered[8], u"Сүлжээ алга.");
+    EXPECT_EQ(
+        run_record::InsertionStrings(record),
+        (std::vector<std::u16string>{u"Receipts not sent: 104-тайлбар", u"104-тайлбар", u"104", u"",
+                                     u"37", u"not working", u"", u"", u"not working",
+                                     u"Сүлжээ алга.", *FactOf(record, "DURATION_MS")}));
 }
 
 }  // namespace
