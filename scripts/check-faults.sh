@@ -1,10 +1,15 @@
 # Sourced by the test scripts that report every fault they find before they
 # end: fail() prints one and counts it in $failures, the script's exit status;
-# within() waits for a condition.
+# skip() ends a test that cannot run here, saying why (CTest's SKIP_RETURN_CODE
+# 77); within() waits for a condition.
 failures=0
 fail() {
     echo "FAIL: $*"
     failures=$((failures + 1))
+}
+skip() {
+    echo "SKIPPED: $*"
+    exit 77
 }
 # Waits up to $1 seconds for the command after it to succeed.
 within() {

@@ -14,10 +14,6 @@
 set -uo pipefail
 program=$1 source=$2
 . "$source/scripts/check-faults.sh"
-skip() {
-    echo "SKIPPED: $*"
-    exit 77
-}
 readonly journald=/lib/systemd/systemd-journald
 readonly sent=7073be0df8b14934ac55811f4404b738 not_sent=e274984cc28d45dbb293e9e4eed92fac
 readonly already=54050e9176e34c69af30a3268c195e4b

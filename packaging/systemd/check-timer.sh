@@ -24,10 +24,6 @@
 set -uo pipefail
 program=$1 source=$2
 . "$source/scripts/check-faults.sh"
-skip() {
-    echo "SKIPPED: $*"
-    exit 77
-}
 readonly interval=6 limit=3 upload=8 title='^Tolvex Send Data$'
 
 [ "$(id -u)" = 0 ] || skip "a manager of the test's own needs root (cgroup subtree, mount namespace)"
