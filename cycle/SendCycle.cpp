@@ -69,13 +69,16 @@ bool UploadAccepted(const std::u16string& reply) {
 }
 
 // The cycle's outcome as the completion step will find it: nothing failed on
-// the way and the upload reply says the receipts were sent.
-bool ReceiptsSent(const CompletionRecord& completion) {
-    if (completion.isError) return false;
+// the way and the upload reply says the receipts were sent; else, where that
+// reply refused them, its errorCode.
+CycleOutcome OutcomeOf(const CompletionRecord& completion) {
+    if (completion.isError) return {};
     try {
-        return UploadAccepted(completion.Cycle->ResStr);
+        const std::u16string& reply = completion.Cycle->ResStr;
+        if (UploadAccepted(reply)) return {true, std::nullopt};
+        return {false, TextOf(reply, u"errorCode")};
     } catch (const std::exception&) {
-        return false;  // the step reports the reply as a failure
+        return {};  // the step reports the reply as a failure
     }
 }
 
@@ -128,7 +131,7 @@ void SendCycle(const std::shared_ptr<CycleRecord>& record) {
             window.ShowCloseButton();
         }
 
-        window.RecordOutcome(ReceiptsSent(*completion));
+        window.RecordOutcome(OutcomeOf(*completion));
         // False when the window is gone: then nobody is left to report to.
         window.RunOnUiThread([completion] { CompleteCycle(completion); });
     } catch (...) {

@@ -27,9 +27,9 @@ struct CompletionRecord {
 };
 
 // The job body: check, information, upload, then records whether the
-// receipts were sent (Self->RecordOutcome), hands CompleteCycle to the UI
-// thread through Self->RunOnUiThread and waits for it. Runs on a worker
-// thread; never throws.
+// receipts were sent and the tax authority's code (Self->RecordOutcome),
+// hands CompleteCycle to the UI thread through Self->RunOnUiThread and waits
+// for it. Runs on a worker thread; never throws.
 void SendCycle(const std::shared_ptr<CycleRecord>& record);
 
 // The completion step, on the UI thread: reports the outcome, then either

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace cycle {
@@ -16,6 +17,14 @@ enum class ValueLabel {
     cxLabel7,
     cxLabel8,
     cxLabel9
+};
+
+// What the job found, as the completion step will report it.
+struct CycleOutcome {
+    bool receiptsSent = false;
+    // The upload reply's errorCode, as text, where that reply refused the
+    // receipts; the tax authority's reason beside its message.
+    std::optional<std::u16string> taxAuthorityCode;
 };
 
 // The changes the send cycle makes to its window.
@@ -47,10 +56,11 @@ public:
     // must never be left waiting for a window that no longer exists.
     virtual bool RunOnUiThread(std::function<void()> step) = 0;
     // Told by the job before it hands over its completion step: whether the
-    // receipts were sent, as that step finds. A window closed by the system
-    // never runs the step, yet the program must still know what happened to
-    // the receipts. Any thread; kept even when the window is gone.
-    virtual void RecordOutcome(bool receiptsSent) = 0;
+    // receipts were sent, as that step finds, and the tax authority's code. A
+    // window closed by the system never runs the step, yet the program must
+    // still know what happened to the receipts. Any thread; kept even when the
+    // window is gone.
+    virtual void RecordOutcome(const CycleOutcome& outcome) = 0;
 };
 
 }  // namespace cycle

@@ -54,6 +54,7 @@ expected=$(
         ./usr/lib/systemd/user/tolvex-send-data.timer \
         ./usr/libexec/tolvex-send-data/log-in \
         ./usr/libexec/tolvex-send-data/display-present \
+        ./usr/lib/systemd/catalog/tolvex-send-data.catalog \
         ./etc/xdg/autostart/tolvex-send-data-autostart.desktop
     for icon in icons/hicolor/*/apps/*.png; do echo "./usr/share/$icon"; done
 )
@@ -94,6 +95,17 @@ icon=$(sed -n 's/^Icon=//p' "$entry")
 icons=("$root"/usr/share/icons/hicolor/48x48/apps/"$icon".png)
 [ ${#icons[@]} -eq 1 ] || fail "no 48x48 icon for the entry's Icon=$icon"
 echo "The desktop entry is valid"
+
+# The journal's catalog: where journalctl reads catalogs, and an entry for each
+# run record's MESSAGE_ID once the catalog is rebuilt (Debian's systemd does it
+# through a trigger on that folder).
+journalctl --root="$root" --update-catalog || fail "journalctl rejects the package's catalog"
+catalog=$(journalctl --root="$root" --list-catalog)
+for id in 7073be0df8b14934ac55811f4404b738 e274984cc28d45dbb293e9e4eed92fac \
+    54050e9176e34c69af30a3268c195e4b; do
+    grep -q "^$id Tolvex Send Data" <<<"$catalog" || fail "the catalog has no entry for $id: $catalog"
+done
+echo "The journal catalog explains each run record"
 
 # The schedule's units through the package's life, with dpkg and the package's
 # own maintainer scripts in a root of their own (dpkg --root, the scripts run

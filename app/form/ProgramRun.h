@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "form/RunRecord.h"
 #include "form/UiThreadView.h"
 
 namespace app {
@@ -35,12 +36,15 @@ public:
     // Lets the window go, which releases a job that still waits for it, and
     // waits for the job to end its library call: an upload is never cut off.
     virtual void EndWindowAndWaitForJob() = 0;
+    // Hands the run's record to the system's log (RunRecordWriter.h).
+    virtual void Log(const run_record::Record& record) = 0;
 };
 
 // One run of the program, the same on every system: one run at a time for a
 // library (a later start only raises the running window), the window made or
 // the one line that says why it could not be, shown, its events until it
-// closes, the job waited for; then the exit status (ExitStatus.h).
+// closes, the job waited for; then the run's record, once the window has shown
+// the outcome, and the exit status (ExitStatus.h).
 int RunProgram(RunShell& shell);
 
 // The exit status of a run whose job has ended, from what it found; the

@@ -27,7 +27,9 @@ void UiThreadView::Detach() {
 // Texts are bounded here, on the job's side: however long a reply or a
 // failure's message, the UI thread gets no more of it than a label can show.
 void UiThreadView::SetStatusText(const std::u16string& text) {
-    Apply([text = display::Bounded(text)](cycle::WindowOperations& window) {
+    auto bounded = display::Bounded(text);
+    Note([&](run_record::RunFacts& facts) { facts.statusText = bounded; });
+    Apply([text = std::move(bounded)](cycle::WindowOperations& window) {
         window.SetStatusText(text);
     });
 }
@@ -37,7 +39,11 @@ void UiThreadView::TurnStatusRed() {
 }
 
 void UiThreadView::SetValueLabel(cycle::ValueLabel label, const std::u16string& text) {
-    Apply([label, text = display::Bounded(text)](cycle::WindowOperations& window) {
+    auto bounded = display::Bounded(text);
+    Note([&](run_record::RunFacts& facts) {
+        facts.labels[static_cast<std::size_t>(label) - 1] = bounded;
+    });
+    Apply([label, text = std::move(bounded)](cycle::WindowOperations& window) {
         window.SetValueLabel(label, text);
     });
 }
@@ -93,8 +99,24 @@ bool UiThreadView::RunOnUiThread(std::function<void()> step) {
 
 // Kept by the view, not handed to the window: the program reads it after the
 // window is gone.
-void UiThreadView::RecordOutcome(bool sent) {
-    receiptsSent = sent;
+void UiThreadView::RecordOutcome(const cycle::CycleOutcome& outcome) {
+    Note([&](run_record::RunFacts& facts) {
+        facts.outcome = outcome;
+        facts.duration = run_record::SinceStart();
+    });
+    receiptsSent = outcome.receiptsSent;
+}
+
+run_record::RunFacts UiThreadView::Facts() const {
+    std::lock_guard lock(mutex);
+    return facts;
+}
+
+// Whether or not the window still exists: the record tells what the job
+// found, also when nobody was left to see it.
+void UiThreadView::Note(const std::function<void(run_record::RunFacts&)>& change) {
+    std::lock_guard lock(mutex);
+    change(facts);
 }
 
 void UiThreadView::Apply(Operation op) {

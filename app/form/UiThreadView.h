@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "WindowView.h"
+#include "form/RunRecord.h"
 
 namespace app {
 
@@ -44,11 +45,14 @@ public:
     void MarkTaskCancelled() override;
     void CloseWindow() override;
     bool RunOnUiThread(std::function<void()> step) override;
-    void RecordOutcome(bool receiptsSent) override;
+    void RecordOutcome(const cycle::CycleOutcome& outcome) override;
 
     // Whether the job found the receipts sent; false until it says so. Read
     // once the job has ended, whether or not the window saw the outcome.
     bool ReceiptsSent() const { return receiptsSent; }
+    // What the job told the window so far, as the window got it, for the
+    // run's record; the duration is taken when the job records its outcome.
+    run_record::RunFacts Facts() const;
 
 private:
     using Operation = std::function<void(cycle::WindowOperations&)>;
@@ -57,13 +61,15 @@ private:
     // UI thread behind the operations queued before it.
     void Apply(Operation op);
     void Post(Operation op);
+    void Note(const std::function<void(run_record::RunFacts&)>& change);
 
     const std::thread::id uiThread;
     const WakeUp wakeUp;
-    std::mutex mutex;  // guards everything below
+    mutable std::mutex mutex;  // guards everything below
     std::condition_variable stepChanged;
     cycle::WindowOperations* window;  // null once detached; used on the UI thread only
     std::deque<Operation> queue;
+    run_record::RunFacts facts;
     std::atomic<bool> receiptsSent{false};
 };
 

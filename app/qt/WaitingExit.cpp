@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "form/ProgramRun.h"
+#include "form/RunRecordWriter.h"
 #include "form/UiThreadView.h"
 
 namespace waiting_exit {
@@ -22,6 +23,7 @@ void EndNow() {
     if (!armedView || std::this_thread::get_id() != uiThread) return;
     armedView->Detach();
     QThreadPool::globalInstance()->waitForDone();
+    run_record::Write(run_record::AfterCycle(armedView->Facts()));
     std::_Exit(app::ExitStatusOf(*armedView));
 }
 

@@ -11,8 +11,8 @@ class UiThreadView;
 // that way either. Armed, the program then first lets the window go (the job
 // then touches nothing of it, and a job waiting for its completion step, which
 // the UI thread will never run, is released) and waits for the job to finish
-// its library call. The process then ends at once with the status of the
-// cycle's outcome, as after any close by the system: the rest of exit() would
+// its library call. The process then writes the run's record and ends at once
+// with the status of the cycle's outcome, as after any close by the system: the rest of exit() would
 // only tear down the toolkit's state over a broken connection.
 //
 // It is best done before exit() begins: exit() first destroys the static
@@ -26,8 +26,9 @@ namespace waiting_exit {
 void Arm(std::shared_ptr<app::UiThreadView> view);
 // The program ends its own way, waiting for the job itself.
 void Disarm();
-// When armed and on the UI thread: lets the window go, waits for the job and
-// ends the process with the status of its outcome; otherwise returns.
+// When armed and on the UI thread: lets the window go, waits for the job,
+// writes the run's record and ends the process with the status of its
+// outcome; otherwise returns.
 void EndNow();
 
 }  // namespace waiting_exit

@@ -12,6 +12,7 @@
 #include "SingleRun.h"
 #include "WaitingExit.h"
 #include "form/ProgramRun.h"
+#include "form/RunRecordWriter.h"
 
 namespace {
 
@@ -58,6 +59,8 @@ public:
         Form1.reset();
         QThreadPool::globalInstance()->waitForDone();
     }
+
+    void Log(const run_record::Record& record) override { run_record::Write(record); }
 
 private:
     int& argc;

@@ -8,6 +8,7 @@
 
 #include "SingleRun.h"
 #include "form/ProgramRun.h"
+#include "form/RunRecordWriter.h"
 
 namespace {
 
@@ -56,6 +57,7 @@ public:
 
     // The window's destructor waits for the job, without a time limit.
     void EndWindowAndWaitForJob() override { Form1.reset(); }
+    void Log(const run_record::Record& record) override { run_record::Write(record); }
 
 private:
     SingleRun run;

@@ -33,10 +33,6 @@
 set -uo pipefail
 program=$1 source=$2
 . "$source/scripts/check-faults.sh"
-skip() {
-    echo "SKIPPED: $*"
-    exit 77
-}
 readonly interval=6 limit=3 upload=8 title='^Tolvex Send Data$'
 
 [ "$(id -u)" = 0 ] || skip "a manager of the test's own needs root (cgroup subtree, mount namespace)"
@@ -167,15 +163,6 @@ exec unshare --cgroup --mount --propagation private bash "$1"' _ "$work/manager.
 user() { env "${environment[@]}" systemctl --user "$@"; }
 property() { user show -P "$2" "$1"; }
 lines() { [ -f "$1" ] && wc -l <"$1" || echo 0; }
-# Waits up to $1 seconds for the command after it to succeed.
-within() {
-    local deadline=$((SECONDS + $1))
-    shift
-    until "$@"; do
-        [ $SECONDS -ge "$deadline" ] && return 1
-        sleep 0.1
-    done
-}
 has_lines() { [ "$(lines "$1")" -ge "$2" ]; }
 line() { sed -n "${2}p" "$1"; }
 seconds_between() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.1f", b - a }'; }

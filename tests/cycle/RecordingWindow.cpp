@@ -50,14 +50,23 @@ bool RecordingWindow::RunOnUiThread(std::function<void()> step) {
     return true;
 }
 
-void RecordingWindow::RecordOutcome(bool receiptsSent) {
+void RecordingWindow::RecordOutcome(const cycle::CycleOutcome& outcome) {
     std::lock_guard lock(mutex_);
-    outcomes_.push_back(receiptsSent);
+    outcomes_.push_back(outcome);
 }
 
 std::vector<bool> RecordingWindow::Outcomes() const {
     std::lock_guard lock(mutex_);
-    return outcomes_;
+    std::vector<bool> sent;
+    for (const auto& outcome : outcomes_) sent.push_back(outcome.receiptsSent);
+    return sent;
+}
+
+std::vector<std::optional<std::u16string>> RecordingWindow::TaxAuthorityCodes() const {
+    std::lock_guard lock(mutex_);
+    std::vector<std::optional<std::u16string>> codes;
+    for (const auto& outcome : outcomes_) codes.push_back(outcome.taxAuthorityCode);
+    return codes;
 }
 
 std::vector<RecordingWindow::Operation> RecordingWindow::Operations() const {

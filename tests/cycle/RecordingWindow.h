@@ -4,6 +4,7 @@
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -33,11 +34,13 @@ public:
     void MarkTaskCancelled() override;
     void CloseWindow() override;
     bool RunOnUiThread(std::function<void()> step) override;
-    void RecordOutcome(bool receiptsSent) override;
+    void RecordOutcome(const cycle::CycleOutcome& outcome) override;
 
     std::vector<Operation> Operations() const;
     // What the job recorded, how often (it must be once).
     std::vector<bool> Outcomes() const;
+    // The tax authority's codes the job recorded with them.
+    std::vector<std::optional<std::u16string>> TaxAuthorityCodes() const;
     std::vector<std::string> OperationTexts() const;
     std::thread::id UiThread() const { return uiThread_.get_id(); }
 
@@ -49,7 +52,7 @@ private:
     mutable std::mutex mutex_;
     std::condition_variable wake_;
     std::vector<Operation> operations_;
-    std::vector<bool> outcomes_;
+    std::vector<cycle::CycleOutcome> outcomes_;
     std::deque<std::function<void()>> steps_;
     bool stopping_ = false;
     std::thread uiThread_;

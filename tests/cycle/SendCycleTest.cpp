@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -69,6 +70,7 @@ struct CycleRun {
     std::thread::id ui;
     long recordHolders = 0;      // once the job has ended
     std::vector<bool> outcomes;  // what the job recorded: whether the receipts were sent
+    std::vector<std::optional<std::u16string>> codes;  // and the tax authority's code
 };
 
 // One cycle, its job on a thread of its own as on the pool.
@@ -90,6 +92,7 @@ CycleRun RunCycle(const StandInControl& control,
     run.ui = window->UiThread();
     run.recordHolders = record.use_count();
     run.outcomes = window->Outcomes();
+    run.codes = window->TaxAuthorityCodes();
     return run;
 }
 
@@ -389,11 +392,13 @@ TEST(SendCycle, WindowGoneBeforeCompletionEndsTheJobQuietly) {
 }
 
 // A window closed by the system never runs the completion step; the job
-// still records what happened to the receipts, as the step would have found.
+// still records what happened to the receipts, as the step would have found,
+// and the tax authority's code where the upload reply refused them.
 struct GoneCase {
     const char* name;
     std::string scenario;
     bool sent;
+    std::optional<std::u16string> code = std::nullopt;
 
     friend void PrintTo(const GoneCase& gone, std::ostream* out) { *out << gone.name; }
 };
@@ -404,13 +409,21 @@ TEST_P(OutcomeWithWindowGone, IsRecordedByTheJob) {
     const auto control = Control(GetParam().scenario);
     const CycleRun run = RunCycle(control, RecordingWindow::Ui::Gone);
     EXPECT_THAT(run.outcomes, ElementsAre(GetParam().sent));
+    EXPECT_THAT(run.codes, ElementsAre(GetParam().code));
     EXPECT_EQ(run.recordHolders, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     SendCycle, OutcomeWithWindowGone,
     ::testing::Values(
-        GoneCase{"Sent", "instant", true}, GoneCase{"UploadRefused", "upload-refused", false},
+        GoneCase{"Sent", "instant", true},
+        GoneCase{"UploadRefused", "upload-refused", false, u"104"},
+        GoneCase{
+            "UploadRefusedTextCode",
+            R"({"sendData": {"reply": {"success": false, "errorCode": "E12", "message": "bad"}}})",
+            false, u"E12"},
+        GoneCase{"UploadRefusedWithoutCode", R"({"sendData": {"reply": {"success": false}}})",
+                 false, u""},
         GoneCase{"UploadCallFailed", "upload-fails", false},
         GoneCase{"CheckCallFailedUploadAccepted", "check-fails", false},
         GoneCase{"NoInternetUploadAccepted", "no-internet", false},

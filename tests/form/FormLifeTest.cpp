@@ -93,7 +93,7 @@ TEST(form_life, the_outcome_is_kept_whether_or_not_the_window_saw_it) {
         RecordingShell shell;
         app::FormLife life(shell, [] {});
         if (c.closedBefore) life.Closing();
-        life.View()->RecordOutcome(c.sent);
+        life.View()->RecordOutcome({c.sent, std::nullopt});
         life.View()->SetStatusText(u"done");
         if (c.sent) life.View()->CloseWindow();
         EXPECT_EQ(app::ExitStatusOf(*life.View()), c.status);

@@ -3,6 +3,7 @@
 // waited for, and the exit status that says what happened to the receipts.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -43,11 +44,16 @@ public:
     void Show() override { steps.emplace_back("show"); }
     void RunEventLoop() override {
         steps.emplace_back("loop");
-        view->RecordOutcome(sent);  // as the job does before the window closes
+        view->RecordOutcome({.receiptsSent = sent,
+                             .taxAuthorityCode = {}});  // as the job does before the window closes
     }
     void EndWindowAndWaitForJob() override {
         steps.emplace_back("end");
         view->Detach();
+    }
+    void Log(const run_record::Record& record) override {
+        steps.emplace_back("log");
+        outcome = record.outcome;
     }
 
     bool guardHeld = false;
@@ -55,6 +61,7 @@ public:
     bool closeAsked = false;
     bool sent = false;
     std::string guard;
+    std::optional<run_record::Outcome> outcome;
     std::vector<std::string> steps;
     std::vector<std::string> errors;
 
@@ -71,20 +78,38 @@ TEST(program_run, each_start_ends_with_the_status_of_what_it_did) {
         bool guardHeld, cannotMake, closeAsked, sent;
         Steps steps;
         int status;
+        std::optional<run_record::Outcome> logged;
     };
-    const Steps whole = {"guard", "make", "show", "loop", "end"};
+    using run_record::Outcome;
+    const Steps whole = {"guard", "make", "show", "loop", "end", "log"};
     for (const Case& c : {
-             Case{"sent", false, false, false, true, whole, exit_status::kSent},
-             Case{"failed", false, false, false, false, whole, exit_status::kNotSent},
-             Case{"another run", true, false, false, true, {"guard"}, exit_status::kAlreadyRunning},
-             Case{"no window", false, true, false, true, {"guard", "make"}, exit_status::kNotSent},
+             Case{"sent", false, false, false, true, whole, exit_status::kSent, Outcome::Sent},
+             Case{"failed", false, false, false, false, whole, exit_status::kNotSent,
+                  Outcome::NotSent},
+             Case{"another run",
+                  true,
+                  false,
+                  false,
+                  true,
+                  {"guard", "log"},
+                  exit_status::kAlreadyRunning,
+                  Outcome::AlreadyRunning},
+             Case{"no window",
+                  false,
+                  true,
+                  false,
+                  true,
+                  {"guard", "make", "log"},
+                  exit_status::kNotSent,
+                  Outcome::NotSent},
              Case{"closed first",
                   false,
                   false,
                   true,
                   true,
                   {"guard", "make"},
-                  exit_status::kNotSent},
+                  exit_status::kNotSent,
+                  std::nullopt},
          }) {
         SCOPED_TRACE(c.name);
         RecordingRun run;
@@ -94,6 +119,7 @@ TEST(program_run, each_start_ends_with_the_status_of_what_it_did) {
         run.sent = c.sent;
         EXPECT_EQ(app::RunProgram(run), c.status);
         EXPECT_EQ(run.steps, c.steps);
+        EXPECT_EQ(run.outcome, c.logged);
         EXPECT_EQ(run.guard, run_guard::NameFor("/opt/posapi/libPosAPI.so"));
         // The one line, and only when there is no window.
         EXPECT_EQ(run.errors, c.cannotMake ? std::vector<std::string>{"tolvex-send-data: cannot "

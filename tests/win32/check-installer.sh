@@ -155,6 +155,13 @@ case $icon in
 *.ico) [ -s "$(winepath -u "$icon")" ] || fail "upgrade: the entry's icon $icon is missing" ;;
 *) fail "upgrade: the entry has no icon" ;;
 esac
+# The event source, so that Event Viewer finds each run's text in the program.
+source_key='HKLM\SYSTEM\CurrentControlSet\Services\EventLog\Application\Tolvex Send Data'
+source_value() { registry "$source_key" "$1" | sed -n "s/^ *$1 *REG_[A-Z_]* *//p"; }
+[ "$(source_value EventMessageFile)" = 'C:\Shop PosAPI\tolvex-send-data.exe' ] ||
+    fail "upgrade: the event source's messages are in '$(source_value EventMessageFile)'"
+[ "$(source_value TypesSupported)" = 0x7 ] ||
+    fail "upgrade: the event source supports types '$(source_value TypesSupported)'"
 find "$WINEPREFIX/drive_c" -path '*Start Menu/Programs/Tolvex Send Data.lnk' >"$work/menu"
 [ -s "$work/menu" ] || fail "upgrade: no Start-menu entry"
 while IFS= read -r entry; do
@@ -175,6 +182,7 @@ left=$(cd "$shop" && ls | tr '\n' ' ')
 [ "$left" = "PosAPI.db PosAPI.dll " ] || fail "uninstall: the library's folder holds $left"
 nothing_installed "uninstall"
 [ -z "$(registry 'HKLM\Software\Tolvex\Tolvex Send Data')" ] || fail "uninstall: its registry key stays"
+[ -z "$(registry "$source_key")" ] || fail "uninstall: the event source stays registered"
 [ -z "$(find "$WINEPREFIX/drive_c" -name 'Tolvex Send Data.lnk')" ] || fail "uninstall: the Start-menu entry stays"
 
 # 5. Given only the folder: the installing user is the cashier.

@@ -111,5 +111,25 @@ for copy in zip repository; do
     done
 done
 
+# The event source registered by hand with the lines README.txt gives, and
+# removed with its last one: the key the installer writes, as Wine's reg
+# writes it.
+source_key='HKLM\SYSTEM\CurrentControlSet\Services\EventLog\Application\Tolvex Send Data'
+registration=$work/registration
+tr -d '\r' <"$readme" | sed -n 's/^ *\(reg \(add\|delete\) .*Tolvex Send Data.*\)$/\1/p' >"$registration"
+[ "$(wc -l <"$registration")" -eq 3 ] ||
+    fail "README.txt gives $(wc -l <"$registration") reg lines for the event source, not 3"
+head -n 2 "$registration" >"$registration.add"
+while IFS= read -r line; do
+    eval "wine $line" >/dev/null 2>&1 || fail "Wine's reg refused: $line"
+done <"$registration.add"
+registered=$(wine reg query "$source_key" 2>/dev/null | tr -d '\r')
+printf '%s\n' "$registered" | grep -qE 'EventMessageFile +REG_SZ +C:\\PosAPI\\tolvex-send-data\.exe$' ||
+    fail "README.txt's lines do not name the program as the messages' file: $registered"
+printf '%s\n' "$registered" | grep -qE 'TypesSupported +REG_DWORD +0x7$' ||
+    fail "README.txt's lines do not give the types supported: $registered"
+eval "wine $(tail -n 1 "$registration")" >/dev/null 2>&1
+wine reg query "$source_key" >/dev/null 2>&1 && fail "README.txt's reg delete leaves the event source"
+
 [ "$failures" -eq 0 ] && echo "the release zip and its task definition are as a technician needs them"
 exit "$failures"
