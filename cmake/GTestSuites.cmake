@@ -22,7 +22,8 @@ function(tolvex_gtest_suites target)
 
     # The properties as CTest reads them: each value one bracket argument, so
     # that a list such as the environment stays one value.
-    set(properties "WORKING_DIRECTORY [==[${CMAKE_CURRENT_BINARY_DIR}]==]")
+    # The runner exits 77 when every case was skipped.
+    set(properties "WORKING_DIRECTORY [==[${CMAKE_CURRENT_BINARY_DIR}]==] SKIP_RETURN_CODE 77")
     if(arg_ENVIRONMENT)
         string(APPEND properties " ENVIRONMENT [==[${arg_ENVIRONMENT}]==]")
     endif()
