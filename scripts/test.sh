@@ -8,7 +8,8 @@
 # While one preset's tests run, the next preset builds at the lowest CPU
 # priority: many tests spend their time waiting (for an upload, a timer, a
 # window manager, Wine), and the build takes only the processor time they
-# leave. Its output follows once the tests are done.
+# leave; once they are done it goes on at the usual priority, and its output
+# follows.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/packages.sh
@@ -59,6 +60,9 @@ for i in "${!presets[@]}"; do
     echo "== $preset"
     ctest --preset "$preset" -j "$(nproc)"
     if [ -n "$next" ]; then
+        # The tests are done: the build goes on at the usual priority where
+        # that may be given back (as root).
+        renice -n 0 -g "$next_build" >/dev/null 2>&1 || true
         status=0
         wait "$next_build" || status=$?
         next_build=""
