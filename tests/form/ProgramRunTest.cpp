@@ -8,21 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "IdleWindow.h"
 #include "form/ExitStatus.h"
 #include "form/ProgramRun.h"
 #include "form/RunGuard.h"
 
 namespace {
-
-class NoWindow final : public cycle::WindowOperations {
-    void SetStatusText(const std::u16string&) override {}
-    void TurnStatusRed() override {}
-    void SetValueLabel(cycle::ValueLabel, const std::u16string&) override {}
-    void ShowCloseButton() override {}
-    void StopIndicator() override {}
-    void MarkTaskCancelled() override {}
-    void CloseWindow() override {}
-};
 
 // A system that writes down what it was asked to do.
 class RecordingRun final : public app::RunShell {
@@ -66,7 +57,7 @@ public:
     std::vector<std::string> errors;
 
 private:
-    NoWindow window;
+    IdleWindow window;
     std::shared_ptr<app::UiThreadView> view;
 };
 

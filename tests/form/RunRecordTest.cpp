@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "IdleWindow.h"
 #include "SendCycle.h"
 #include "StandInControl.h"
 #include "form/DisplayText.h"
@@ -23,15 +24,9 @@ namespace {
 using run_record::Outcome;
 
 // Keeps the last status text the window was given.
-class StatusWindow final : public cycle::WindowOperations {
+class StatusWindow final : public IdleWindow {
 public:
     void SetStatusText(const std::u16string& text) override { status = text; }
-    void TurnStatusRed() override {}
-    void SetValueLabel(cycle::ValueLabel, const std::u16string&) override {}
-    void ShowCloseButton() override {}
-    void StopIndicator() override {}
-    void MarkTaskCancelled() override {}
-    void CloseWindow() override {}
 
     std::optional<std::u16string> status;
 };

@@ -3,23 +3,19 @@
 #include <thread>
 #include <vector>
 
+#include "IdleWindow.h"
 #include "form/DisplayText.h"
 #include "form/UiThreadView.h"
 
 namespace {
 
 // Keeps the texts the window was given.
-class TextWindow final : public cycle::WindowOperations {
+class TextWindow final : public IdleWindow {
 public:
     void SetStatusText(const std::u16string& text) override { texts.push_back(text); }
-    void TurnStatusRed() override {}
     void SetValueLabel(cycle::ValueLabel, const std::u16string& text) override {
         texts.push_back(text);
     }
-    void ShowCloseButton() override {}
-    void StopIndicator() override {}
-    void MarkTaskCancelled() override {}
-    void CloseWindow() override {}
 
     std::vector<std::u16string> texts;
 };
