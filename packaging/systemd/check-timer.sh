@@ -290,11 +290,18 @@ fi
 user disable tolvex-send-data.timer >/dev/null 2>&1
 
 echo "== a display that has gone: skipped, not failed"
-# A manager that outlives the desktop keeps the display it was given.
-"$source/scripts/wine-display.sh" start "$work/gone" >/dev/null 2>&1 || fail "a second Xvfb did not start"
-gone=$(cat "$work/gone/display")
-"$source/scripts/wine-display.sh" stop "$work/gone" >/dev/null 2>&1
-within 5 test ! -S "/tmp/.X11-unix/X${gone#:}" || fail "the second Xvfb's socket stayed"
+# A manager that outlives the desktop keeps the display it was given. The
+# display is one of a high number: the other tests' servers, which take the
+# lowest free number, would take a low one again as soon as it has gone.
+display_free() { [ ! -e "/tmp/.X11-unix/X$1" ] && [ ! -e "/tmp/.X$1-lock" ]; }
+number=900
+until display_free $number; do number=$((number + 1)); done
+gone=":$number"
+Xvfb "$gone" -nolisten tcp -screen 0 640x480x24 >/dev/null 2>&1 &
+gone_server=$!
+within 10 test -S "/tmp/.X11-unix/X$number" || fail "a second Xvfb did not start"
+kill "$gone_server" && wait "$gone_server" 2>/dev/null
+within 5 display_free $number || fail "the second Xvfb's socket stayed"
 user set-environment DISPLAY="$gone"
 runs=$(lines "$work/starts")
 checked_before=$(property tolvex-send-data.service ExecCondition)
