@@ -57,6 +57,13 @@ tmpfs)
 esac
 
 work=$(mktemp -d)
+# The program and the stand-in library as copies of their own, as the build
+# lays them side by side: a run holds the guard of its library file, so these
+# runs take no turns with the other tests' runs of the built ones.
+mkdir -p "$work/copy/app/qt" "$work/copy/standin"
+cp "$program" "$work/copy/app/qt/"
+cp "$(dirname "$program")/../../standin/libPosAPI.so" "$work/copy/standin/"
+program=$work/copy/app/qt/$(basename "$program")
 subtrees=()
 # Ends everything that runs in the subtrees.
 end_subtrees() {
