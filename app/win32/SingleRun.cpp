@@ -2,6 +2,7 @@
 
 #include "Main.h"
 #include "PosApi.h"
+#include "Utf16.h"
 #include "form/FormDesign.h"
 
 namespace {
@@ -59,12 +60,8 @@ std::string SingleRun::LibraryPath() {
     const DWORD length = GetModuleFileNameW(library, path, MAX_PATH);
     if (length == 0 || length == MAX_PATH) return {};
     CharUpperBuffW(path, length);
-    const int bytes = WideCharToMultiByte(CP_UTF8, 0, path, static_cast<int>(length), nullptr, 0,
-                                          nullptr, nullptr);
-    std::string utf8(static_cast<std::size_t>(bytes), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, path, static_cast<int>(length), utf8.data(), bytes, nullptr,
-                        nullptr);
-    return utf8;
+    return posapi::Utf16ToUtf8(
+        std::u16string_view(reinterpret_cast<const char16_t*>(path), length));
 }
 
 void MarkAsRunningWindow(HWND window, const std::string& name) {
