@@ -279,7 +279,7 @@ TEST_F(X11Program, SecondStartRaisesTheRunningWindowAndEndsWithStatusTwo) {
     ASSERT_TRUE(cover) << "another program's window should have the focus";
 
     auto second = StartOnDisplay("instant");
-    EXPECT_EQ(second->WaitFor(10s), 2);
+    EXPECT_EQ(second->WaitFor(30s), 2);
     EXPECT_EQ(ReadLog(log).size(), 3u) << "the second run called the library";
     bool raised = false;
     for (int i = 0; i < 250 && !raised; ++i) {

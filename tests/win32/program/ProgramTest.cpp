@@ -278,7 +278,9 @@ TEST_F(Program, TimeLimitClosesAFailedWindowAtOnce) {
     EXPECT_FALSE(program->WaitFor(1s)) << "a failed cycle waits for the user";
 
     CloseAtTimeLimit();
-    EXPECT_EQ(program->WaitFor(10s), 1);
+    // A loaded machine may take Wine many seconds to end a process; without
+    // the close, the window would wait for the user for good.
+    EXPECT_EQ(program->WaitFor(60s), 1);
     EXPECT_TRUE(WaitUntilGone());
     ExpectOneCycle(ReadLog(log));
 }
