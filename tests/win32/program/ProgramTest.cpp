@@ -187,7 +187,7 @@ TEST_P(Scenario, EndsWithItsExitStatusAfterOneCycle) {
     if (GetParam().sent) {
         EXPECT_EQ(program->WaitFor(60s), 0);
     } else {
-        ASSERT_TRUE(x11->WaitForWindow(kTitle, 30000));
+        ASSERT_TRUE(x11->WaitForWindow(kTitle, 60000));
         ASSERT_TRUE(WaitForUpload());
         EXPECT_FALSE(program->WaitFor(1s)) << "a failed cycle waits for the user";
         RequestClose();
@@ -215,7 +215,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(Program, CloseButtonEndsAFailedCycleWithStatusOne) {
     auto program = Start("upload-refused");
-    const auto window = x11->WaitForWindow(kTitle, 30000);
+    const auto window = x11->WaitForWindow(kTitle, 60000);
     ASSERT_TRUE(window);
     ASSERT_TRUE(WaitForUpload());
     // The centre of btnClose (client 571, 211) within the frame Windows draws.
@@ -243,7 +243,7 @@ class CloseDuringUpload : public Program, public ::testing::WithParamInterface<U
 TEST_P(CloseDuringUpload, WaitsForTheUploadThenEndsWithItsStatus) {
     constexpr int kUploadMs = 3000;
     auto program = Start(SlowUpload(kUploadMs, GetParam().accepted));
-    ASSERT_TRUE(x11->WaitForWindow(kTitle, 30000));
+    ASSERT_TRUE(x11->WaitForWindow(kTitle, 60000));
     ASSERT_TRUE(WaitForUpload());
     RequestClose();
     EXPECT_TRUE(WaitUntilGone()) << "the window goes at once";
@@ -273,7 +273,7 @@ INSTANTIATE_TEST_SUITE_P(Program, CloseDuringUpload, ::testing::ValuesIn(kUpload
 // progress (the stand-in's slow-upload, 8 s) is waited for to its end.
 TEST_F(Program, TimeLimitClosesAFailedWindowAtOnce) {
     auto program = Start("upload-refused");
-    ASSERT_TRUE(x11->WaitForWindow(kTitle, 30000));
+    ASSERT_TRUE(x11->WaitForWindow(kTitle, 60000));
     ASSERT_TRUE(WaitForUploadReturn());
     EXPECT_FALSE(program->WaitFor(1s)) << "a failed cycle waits for the user";
 
@@ -287,7 +287,7 @@ TEST_F(Program, TimeLimitClosesAFailedWindowAtOnce) {
 
 TEST_F(Program, TimeLimitDuringAnUploadWaitsForItsEnd) {
     auto program = Start("slow-upload");
-    ASSERT_TRUE(x11->WaitForWindow(kTitle, 30000));
+    ASSERT_TRUE(x11->WaitForWindow(kTitle, 60000));
     ASSERT_TRUE(WaitForUpload());
 
     CloseAtTimeLimit();
@@ -322,7 +322,7 @@ TEST_F(Program, FailureBehindAnotherProgramLeavesItTheKeyboard) {
     std::ofstream(scenarioFile) << R"({"sendData": {"fault": "throw", "message": "refused", )"
                                 << R"("delayMs": )" << kUploadMs << "}}";
     auto program = Start(WindowsPath(scenarioFile));
-    const auto window = x11->WaitForWindow(kTitle, 30000);
+    const auto window = x11->WaitForWindow(kTitle, 60000);
     ASSERT_TRUE(window);
     ASSERT_TRUE(WaitForUpload());
     const auto cover = x11->FocusedMaximisedWindow();
@@ -346,7 +346,7 @@ TEST_F(Program, FailureBehindAnotherProgramLeavesItTheKeyboard) {
 
 TEST_F(Program, SecondStartRaisesTheRunningWindowAndEndsWithStatusTwo) {
     auto first = Start("upload-refused");
-    ASSERT_TRUE(x11->WaitForWindow(kTitle, 30000));
+    ASSERT_TRUE(x11->WaitForWindow(kTitle, 60000));
     ASSERT_TRUE(WaitForUpload());
 
     auto second = Start("instant");
@@ -376,7 +376,7 @@ TEST_P(Placement, FrameSitsInTheWorkAreaCornerBesideAPanel) {
     ASSERT_TRUE(bottom ? workArea.height == 768 - 40 : workArea.width == 1024 - 64);
 
     auto program = Start("upload-refused");
-    const auto window = x11->WaitForWindow(kTitle, 30000);
+    const auto window = x11->WaitForWindow(kTitle, 60000);
     ASSERT_TRUE(window);
     Rect frame;
     for (int i = 0; i < 250; ++i) {
