@@ -18,7 +18,8 @@ Shows: the hold is taken while the upload runs, with the program's name
 and the reason the window shows, and let go of after the upload has returned,
 before the program ends; a failed window that waits for the user holds
 nothing; a second start while a run is going takes no hold; a portal that never
-answers holds up nothing; with no buses at all the program runs as before.
+answers, a logind that refuses and a session bus without a portal hold up
+nothing; with no buses at all the program runs as before.
 Exits 77 (skipped) when dbus-daemon or python3-dbus is missing.
 """
 import os
@@ -41,7 +42,7 @@ def now_us():
 
 # --- The stand-in services, run as `session_end_hold.py --serve ...`. ---
 
-def serve(system_address, session_address, events_path, portal_mode):
+def serve(system_address, session_address, events_path, behaviour):
     import dbus
     import dbus.mainloop.glib
     import dbus.service
@@ -66,6 +67,10 @@ def serve(system_address, session_address, events_path, portal_mode):
                              out_signature="h", sender_keyword="sender")
         def Inhibit(self, what, who, why, mode, sender=None):
             pid = process_of(system, sender)
+            if behaviour == "refusing":
+                note("lock-refused", pid)
+                raise dbus.exceptions.DBusException(
+                    "Access denied", name="org.freedesktop.DBus.Error.AccessDenied")
             read, write = os.pipe()
             note("lock-taken", pid, what, who, why, mode)
 
@@ -98,7 +103,7 @@ def serve(system_address, session_address, events_path, portal_mode):
         def Inhibit(self, window, flags, options, sender=None, reply=None, error=None):
             pid = process_of(session, sender)
             note("portal-asked", pid, window, int(flags), str(options.get("reason", "")))
-            if portal_mode == "silent":
+            if behaviour == "silent":
                 return  # never answers
             Portal.count += 1
             token = sender[1:].replace(".", "_")
@@ -106,11 +111,13 @@ def serve(system_address, session_address, events_path, portal_mode):
             Request(session, path, pid)
             reply(dbus.ObjectPath(path))
 
-    # Kept: a name is given up when its object goes.
+    # Kept: a name is given up when its object goes. A refusing logind comes
+    # with no portal at all.
     kept = [Logind(system, "/org/freedesktop/login1"),
-            dbus.service.BusName("org.freedesktop.login1", system),
-            Portal(session, "/org/freedesktop/portal/desktop"),
-            dbus.service.BusName("org.freedesktop.portal.Desktop", session)]
+            dbus.service.BusName("org.freedesktop.login1", system)]
+    if behaviour != "refusing":
+        kept += [Portal(session, "/org/freedesktop/portal/desktop"),
+                 dbus.service.BusName("org.freedesktop.portal.Desktop", session)]
     print("ready", flush=True)
     GLib.MainLoop().run()
     del kept
@@ -253,10 +260,10 @@ def main():
         children += [system_bus, session_bus]
         events_path = os.path.join(work, "events")
 
-        def start_services(portal_mode):
+        def start_services(behaviour):
             services = subprocess.Popen(
                 [sys.executable, __file__, "--serve", system_address, session_address,
-                 events_path, portal_mode], stdout=subprocess.PIPE, text=True)
+                 events_path, behaviour], stdout=subprocess.PIPE, text=True)
             children.append(services)
             if services.stdout.readline().strip() != "ready":
                 sys.exit("FAIL: the stand-in logind and portal did not start")
@@ -308,11 +315,21 @@ def main():
         failures.case = "a portal that never answers"
         services.terminate()
         services.wait()
-        start_services("silent")
+        services = start_services("silent")
         run = Run(work, program, env, sent)
         failures.check(run.wait() == 0, "the run did not end with status 0")
         expect_held_over_upload(failures, [e for e in read_events(events_path)
                                            if e[1] != "portal-asked"], run, portal=False)
+
+        failures.case = "logind refuses, no portal"
+        services.terminate()
+        services.wait()
+        start_services("refusing")
+        run = Run(work, program, env, sent)
+        failures.check(run.wait() == 0, "the run did not end with status 0")
+        failures.check(("sendData", "return") in run.calls(), "no upload")
+        kinds = [e[1] for e in read_events(events_path) if e[2] == run.pid]
+        failures.check(kinds == ["lock-refused"], f"events {kinds}")
 
         failures.case = "no buses"
         run = Run(work, program, dict(env, DBUS_SYSTEM_BUS_ADDRESS=f"unix:path={work}/none",
