@@ -10,10 +10,11 @@ DESKTOP_PACKAGES=(mutter kwin-x11 kwin-style-breeze xfwm4 metacity marco mate-se
                   dbus-daemon xwayland qt6-wayland)
 # The window's colours under GNOME's dark style (Qt's GTK platform theme) and what a screen
 # reader reads of it through AT-SPI; systemd's user manager, systemd-analyze and the session
-# bus's user units, which run and check the timer and service.
+# bus's user units, which run and check the timer and service; the stand-in logind and
+# desktop portal that see the hold on an ending session (python3-dbus with GLib's loop).
 TEST_PACKAGES=(googletest libgtest-dev libgmock-dev xvfb openbox x11-utils xdotool tzdata
                qt6-gtk-platformtheme gnome-themes-extra dbus-daemon at-spi2-core python3-pyatspi
-               systemd dbus-user-session
+               systemd dbus-user-session python3-dbus python3-gi
                "${PACKAGE_PACKAGES[@]}" "${DESKTOP_PACKAGES[@]}")
 # Windows: the MinGW-w64 cross compilers (64- and 32-bit), GoogleTest's sources, Wine (both)
 # with its own fonts; what makes the window's pictures and the program's icon at build time

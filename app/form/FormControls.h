@@ -29,6 +29,8 @@ public:
     bool IsActive() const override;
     void FocusCloseButton() override;
     void AskForAttention() override;
+    void HoldSessionEnd(const std::u16string& holder, const std::u16string& reason) override;
+    void ReleaseSessionEnd() override;
 
 private:
     Window& form;

@@ -5,6 +5,7 @@
 #include "SendCycle.h"
 #include "form/Attention.h"
 #include "form/FormDesign.h"
+#include "form/SessionEnd.h"
 
 namespace app {
 
@@ -23,9 +24,17 @@ void FormLife::Activate() {
     shell.SetStatusText(design::kWaitingText);
     shell.ShowEmblem();
     shell.StartIndicator();
+    shell.HoldSessionEnd(session_end::kHolder, session_end::kReason);
+    holdingSessionEnd = true;
     auto record = std::make_shared<cycle::CycleRecord>();
     record->Self = view;
     shell.StartJob([record] { cycle::SendCycle(record); });
+}
+
+void FormLife::JobEnded() {
+    if (!holdingSessionEnd) return;
+    holdingSessionEnd = false;
+    shell.ReleaseSessionEnd();
 }
 
 void FormLife::Closing() {

@@ -24,6 +24,12 @@ public:
     virtual void FocusCloseButton() = 0;
     // Marks the window for the user (its taskbar entry) without raising it.
     virtual void AskForAttention() = 0;
+    // Asks the system to hold an ending session and a shutdown back, naming
+    // `holder` and `reason` to whoever ends them, until ReleaseSessionEnd.
+    // Never waits for an answer and never fails: where the system has no such
+    // hold, or refuses it, the run goes on without.
+    virtual void HoldSessionEnd(const std::u16string& holder, const std::u16string& reason) = 0;
+    virtual void ReleaseSessionEnd() = 0;
 };
 
 // The life of the window and its one send cycle, the same in every toolkit.
@@ -33,7 +39,9 @@ public:
 // failed window offers the keyboard its way out and, behind another program,
 // asks for attention (AfterFailure). Closing lets go of the window: the job
 // touches nothing of it from then on, while its library call finishes; what
-// it found stays in the view for the exit status (ProgramRun.h).
+// it found stays in the view for the exit status (ProgramRun.h). The session's
+// end is held from the job's start until the window hears that it has ended
+// (SessionEnd.h), also where the window was closed meanwhile.
 class FormLife final : public cycle::WindowOperations {
 public:
     // `wakeUp` makes the UI thread call View()->DeliverNext() soon.
@@ -44,8 +52,11 @@ public:
     FormLife& operator=(const FormLife&) = delete;
 
     // FormActivate: hides the close button, sets the waiting text, shows the
-    // emblem, starts the indicator and the job, in that order; once per run.
+    // emblem, starts the indicator, holds the session's end and starts the
+    // job, in that order; once per run.
     void Activate();
+    // The job has ended: its library calls have all returned. UI thread.
+    void JobEnded();
     // The window goes, whoever closes it.
     void Closing();
 
@@ -68,6 +79,7 @@ private:
     std::shared_ptr<UiThreadView> view;
     bool cycleStarted = false;
     bool cycleSucceeded = false;
+    bool holdingSessionEnd = false;
     bool statusRed = false;  // set by certain failures; nothing turns it back
 };
 

@@ -35,6 +35,7 @@ public:
     virtual void RunEventLoop() = 0;
     // Lets the window go, which releases a job that still waits for it, and
     // waits for the job to end its library call: an upload is never cut off.
+    // Then nothing holds the session's end any longer (FormShell::HoldSessionEnd).
     virtual void EndWindowAndWaitForJob() = 0;
     // Hands the run's record to the system's log (RunRecordWriter.h).
     virtual void Log(const run_record::Record& record) = 0;

@@ -10,6 +10,7 @@
 #include "CloseSignals.h"
 #include "FixedValueLabel.h"
 #include "Main.h"
+#include "SessionEndLocks.h"
 #include "StatusLabel.h"
 #include "TextMeasure.h"
 #include "form/FormDesign.h"
@@ -63,6 +64,23 @@ void FormControls<Window>::StartJob(std::function<void()> job) {
         CloseSignals::KeepOffThisThread();  // they are the UI thread's to handle
         job();
     });
+    form.jobWatch.setFuture(form.LTask);
+}
+
+template <class Window>
+void FormControls<Window>::HoldSessionEnd(const std::u16string& holder,
+                                          const std::u16string& reason) {
+    if (!form.sessionEnd) return;
+    // The portal asks whoever ends the session on behalf of this window.
+    const QString window = QGuiApplication::platformName() == QLatin1String("xcb")
+                               ? QStringLiteral("x11:%1").arg(form.winId(), 0, 16)
+                               : QString();
+    form.sessionEnd->Take(text_measure::ToQString(holder), text_measure::ToQString(reason), window);
+}
+
+template <class Window>
+void FormControls<Window>::ReleaseSessionEnd() {
+    if (form.sessionEnd) form.sessionEnd->LetGo();
 }
 
 template <class Window>

@@ -80,6 +80,8 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
         *controls, [courier] { QCoreApplication::postEvent(courier, new QEvent(QEvent::User)); });
     courier->view = life->View().get();
 
+    connect(&jobWatch, &QFutureWatcher<void>::finished, this, &TForm1::JobEnded);
+
     CreateInformationBand();
     CreatePictureBand();
     CreateStatusBand();
@@ -236,6 +238,10 @@ void TForm1::FormShow() {
 
 void TForm1::FormActivate() {
     life->Activate();
+}
+
+void TForm1::JobEnded() {
+    life->JobEnded();
 }
 
 void TForm1::BringToFront() {

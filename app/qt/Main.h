@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFuture>
+#include <QFutureWatcher>
 #include <QMargins>
 #include <QWidget>
 #include <array>
@@ -19,6 +20,7 @@ class QFrame;
 class QLabel;
 class QPushButton;
 class ActivityIndicator;
+class SessionEndLocks;
 template <class Window>
 class FormControls;
 
@@ -42,6 +44,10 @@ public:
     // Brings the window, while it is shown, to the front of the others: a
     // later start of the program asks for it.
     void BringToFront();
+    // What holds an ending session and a shutdown back while the job runs;
+    // it outlives the window, which may go before the job ends. Without it,
+    // nothing is held.
+    void HoldSessionEndWith(SessionEndLocks& locks) { sessionEnd = &locks; }
 
     // Information band
     InformationBand* dxLayoutControl1;
@@ -75,6 +81,7 @@ private slots:
     void FormShow();
     void FormActivate();
     void btnCloseClick();
+    void JobEnded();
 
 private:
     friend class FormControls<TForm1>;
@@ -97,6 +104,8 @@ private:
     colours::Palette palette;
     std::unique_ptr<FormControls<TForm1>> controls;
     std::unique_ptr<app::FormLife> life;
-    bool placedInCorner = false;  // FormShow has placed the window since it was shown
-    QMargins placedWithFrame;     // the frame extents known when it was placed
+    SessionEndLocks* sessionEnd = nullptr;
+    QFutureWatcher<void> jobWatch;  // tells the window that LTask has ended
+    bool placedInCorner = false;    // FormShow has placed the window since it was shown
+    QMargins placedWithFrame;       // the frame extents known when it was placed
 };

@@ -9,6 +9,7 @@
 #include "DisplayConnection.h"
 #include "PlatformChoice.h"
 #include "QuietMessages.h"
+#include "SessionEndLocks.h"
 #include "SingleRun.h"
 #include "WaitingExit.h"
 #include "form/ProgramRun.h"
@@ -34,6 +35,8 @@ public:
             if (DisplayConnectionBroken()) waiting_exit::EndNow();
         });
         Form1 = std::make_unique<TForm1>();
+        sessionEnd = std::make_unique<SessionEndLocks>();
+        Form1->HoldSessionEndWith(*sessionEnd);
         closeSignals = std::make_unique<CloseSignals>();
         QObject::connect(closeSignals.get(), &CloseSignals::closeRequested, Form1.get(),
                          &QWidget::close);
@@ -58,6 +61,8 @@ public:
     void EndWindowAndWaitForJob() override {
         Form1.reset();
         QThreadPool::globalInstance()->waitForDone();
+        // A window closed during the upload never heard that the job ended.
+        sessionEnd->LetGo();
     }
 
     void Log(const run_record::Record& record) override { run_record::Write(record); }
@@ -68,6 +73,7 @@ private:
     SingleRun run;
     std::unique_ptr<QApplication> application;
     std::unique_ptr<TForm1> Form1;
+    std::unique_ptr<SessionEndLocks> sessionEnd;  // outlives the window, not the application
     std::unique_ptr<CloseSignals> closeSignals;
 };
 

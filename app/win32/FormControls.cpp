@@ -1,5 +1,6 @@
 #include "form/FormControls.h"
 
+#include "GdiText.h"
 #include "Main.h"
 #include "TaskbarFlash.h"
 #include "form/FormDesign.h"
@@ -47,6 +48,17 @@ void FormControls<Window>::ShowEmblem() {
 template <class Window>
 void FormControls<Window>::StartJob(std::function<void()> job) {
     form.StartJob(std::move(job));
+}
+
+template <class Window>
+void FormControls<Window>::HoldSessionEnd(const std::u16string&, const std::u16string& reason) {
+    // Windows lists the window by its title, which names the program already.
+    form.sessionEnd.Hold(form.Form1, gdi::Wide(reason.c_str()));
+}
+
+template <class Window>
+void FormControls<Window>::ReleaseSessionEnd() {
+    form.sessionEnd.Release();
 }
 
 template <class Window>

@@ -238,9 +238,6 @@ void TForm1::ShowCloseButton(bool shown) {
 }
 
 void TForm1::StartJob(std::function<void()> job) {
-    // Until the library's calls have returned, an ending session waits and
-    // tells the user why.
-    sessionEnd.Hold(Form1, gdi::Wide(design::kWaitingText));
     HWND window = Form1;  // destroyed only once the job has said it ended
     LTask = std::make_unique<PoolTask>([job = std::move(job), window] {
         job();
@@ -251,7 +248,7 @@ void TForm1::StartJob(std::function<void()> job) {
 
 void TForm1::JobEnded() {
     jobEnded = true;
-    sessionEnd.Release();
+    life->JobEnded();  // an ending session no longer waits (FormLife)
     if (closing) Close();
 }
 

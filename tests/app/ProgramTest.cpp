@@ -37,6 +37,7 @@ std::map<std::string, std::string> ProgramEnvironment(std::map<std::string, std:
     const char* tsan = std::getenv("TSAN_OPTIONS");
     env["TSAN_OPTIONS"] = std::string(tsan ? tsan : "") + " ignore_noninstrumented_modules=1";
     env["DBUS_SESSION_BUS_ADDRESS"] = kNoSessionBus;
+    env["DBUS_SYSTEM_BUS_ADDRESS"] = kNoSystemBus;
     return env;
 }
 

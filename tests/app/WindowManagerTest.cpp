@@ -94,6 +94,7 @@ std::unique_ptr<Process> StartProgram(const PrivateLibrary& library,
     env["LD_LIBRARY_PATH"] = library.Directory();
     env["POSAPI_STANDIN"] = scenario;
     env["DBUS_SESSION_BUS_ADDRESS"] = kNoSessionBus;
+    env["DBUS_SYSTEM_BUS_ADDRESS"] = kNoSystemBus;
     return std::make_unique<Process>(std::vector<std::string>{TOLVEX_PROGRAM}, env, unset);
 }
 

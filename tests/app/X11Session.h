@@ -19,6 +19,9 @@ struct Rect {
 // a bus of their own: without an address, libdbus starts a bus for the X
 // display by itself (autolaunch), which outlives the test.
 inline constexpr char kNoSessionBus[] = "unix:path=/nonexistent/tolvex-tests-no-session-bus";
+// The same for the system bus: a program under test asks the machine's logind
+// for no lock (session_end_hold.py gives it a stand-in).
+inline constexpr char kNoSystemBus[] = "unix:path=/nonexistent/tolvex-tests-no-system-bus";
 
 // A window manager that a test session starts: its command, run with the
 // session's DISPLAY and `env` added.

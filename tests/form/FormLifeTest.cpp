@@ -36,12 +36,19 @@ public:
     bool IsActive() const override { return active; }
     void FocusCloseButton() override { Note("focus button"); }
     void AskForAttention() override { Note("attention"); }
+    void HoldSessionEnd(const std::u16string& by, const std::u16string& reason) override {
+        Note("hold session end");
+        holder = by;
+        heldFor = reason;
+    }
+    void ReleaseSessionEnd() override { Note("release session end"); }
 
     void Note(const char* what) { done.emplace_back(what); }
 
     bool active = true;
     std::function<void()> job;
     std::vector<std::string> done;
+    std::u16string holder, heldFor;
 };
 
 using Steps = std::vector<std::string>;
@@ -52,7 +59,7 @@ TEST(form_life, the_first_activation_alone_starts_one_cycle_in_order) {
     EXPECT_TRUE(shell.done.empty()) << "nothing before the first activation";
     life.Activate();
     EXPECT_EQ(shell.done, (Steps{"hide button", "waiting text", "show emblem", "start indicator",
-                                 "start job"}));
+                                 "hold session end", "start job"}));
     EXPECT_TRUE(shell.job);
     shell.done.clear();
     life.Activate();  // switched away and back, minimised and restored
@@ -100,6 +107,39 @@ TEST(form_life, the_outcome_is_kept_whether_or_not_the_window_saw_it) {
         // A closed window is told nothing more.
         EXPECT_EQ(shell.done.empty(), c.closedBefore);
         EXPECT_EQ(life.CycleSucceeded(), c.sent && !c.closedBefore);
+    }
+}
+
+// The session's end waits for the job's library calls, and for nothing else:
+// not for a failed window that waits for the user, which the job has left by
+// then. The desktop names the program by its title and gives the reason the
+// window shows while it sends.
+TEST(form_life, the_session_end_is_held_from_the_jobs_start_until_it_has_ended) {
+    struct Case {
+        const char* name;
+        bool closedWhileRunning;
+        bool failed;
+    };
+    for (const Case& c : {Case{"sent", false, false}, Case{"failed, left open", false, true},
+                          Case{"closed by the system while it uploads", true, false}}) {
+        SCOPED_TRACE(c.name);
+        RecordingShell shell;
+        app::FormLife life(shell, [] {});
+        life.JobEnded();  // no job yet: nothing held, nothing to let go
+        EXPECT_TRUE(shell.done.empty());
+        life.Activate();
+        EXPECT_EQ(shell.holder, design::kCaption);
+        EXPECT_EQ(shell.heldFor, design::kWaitingText);
+        shell.done.clear();
+        if (c.closedWhileRunning) life.Closing();
+        EXPECT_TRUE(shell.done.empty()) << "held while the library call runs";
+        if (c.failed) life.View()->ShowCloseButton();  // the job's last step
+        shell.done.clear();
+        life.JobEnded();
+        EXPECT_EQ(shell.done, Steps{"release session end"});
+        life.JobEnded();
+        life.Activate();  // a later activation starts nothing, holds nothing
+        EXPECT_EQ(shell.done, Steps{"release session end"});
     }
 }
 
