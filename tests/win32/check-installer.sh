@@ -3,14 +3,23 @@
 # Wine prefix of its own, step after step as on one terminal:
 #   1. refused: no PosAPI.dll in the folder (the default C:\PosAPI), and a
 #      PosAPI.dll of the other architecture; nothing is installed;
-#   2. an older version installed into a folder with the stand-in library,
-#      the folder and the cashier's account given;
-#   3. this version over it, given nothing: an upgrade in place that keeps
+#   2. refused: an account that Windows does not know; then an older version
+#      installed into a folder with the stand-in library, the folder and the
+#      cashier's account given (one Wine knows: its own user's);
+#   3. this version over it given an account that does not exist, and given
+#      nothing while the noted account no longer exists: refused before
+#      anything changes, the older version's program, task and settings
+#      still there;
+#   4. this version over it, given nothing: an upgrade in place that keeps
 #      the folder, the account and the task; then this version built once
 #      more (a product code of its own) over that, which replaces it too;
-#   4. uninstalled as "Programs and Features" does: only the library's own
+#   5. uninstalled as "Programs and Features" does: only the library's own
 #      files stay;
-#   5. installed given only the folder: the task is for the installing user.
+#   6. installed as the system installs it for a fleet tool, given nothing
+#      (in C:\PosAPI): the task is the Users group's, whoever installs;
+#      uninstalled with its task already gone, and with a task the Task
+#      Scheduler cannot delete: both end with 0, the second with a warning
+#      in the log.
 # Wine 8 keeps only part of a registered task (its description and settings;
 # not its triggers, its principal or its action), so the account the task was
 # registered for is read in the installer's log, where the action that
@@ -100,16 +109,27 @@ logged refused-other.log "C:\\Other\\PosAPI.dll is built for $other_name" ||
 nothing_installed "other architecture"
 
 # 2. The older version, into a folder with a blank in its name, beside the
-# stand-in library and a file of the library's own.
+# stand-in library and a file of the library's own; first given an account
+# that does not exist.
 mkdir -p "$shop"
 cp "$library" "$shop/PosAPI.dll"
 echo "the library's database" >"$shop/PosAPI.db"
+nobody='SHOP-7\nobody'
 status=0
-msiexec "$older" install.log 'POSAPIDIR=C:\Shop PosAPI' 'CASHIER=SHOP-7\kassa' || status=$?
+msiexec "$older" refused-account.log 'POSAPIDIR=C:\Shop PosAPI' "CASHIER=$nobody" || status=$?
+[ $status -eq $install_failure ] || fail "unknown account: exit status $status"
+logged refused-account.log "Windows knows no account \"$nobody\"" ||
+    fail "unknown account: the log does not name the cause"
+nothing_installed "unknown account"
+
+# Wine knows its own user's account, as COMPUTER\user.
+cashier=$(wine cmd /c 'echo %USERDOMAIN%\%USERNAME%' 2>/dev/null | tr -d '\r')
+status=0
+msiexec "$older" install.log 'POSAPIDIR=C:\Shop PosAPI' "CASHIER=$cashier" || status=$?
 [ $status -eq 0 ] || fail "install: exit status $status"
 [ -f "$shop/tolvex-send-data.exe" ] || fail "install: the program is not beside PosAPI.dll"
-logged install.log 'registered the scheduled task "Tolvex Send Data" for SHOP-7\kassa' ||
-    fail "install: no task registered for SHOP-7\\kassa"
+logged install.log "registered the scheduled task \"Tolvex Send Data\" for $cashier at " ||
+    fail "install: no task registered for $cashier at a minute of the hour"
 [ -f "$task" ] || fail "install: the Task Scheduler does not hold the task"
 # The settings Wine keeps, as the shipped task file has them.
 task_file=$(dirname "$0")/../../packaging/windows/tolvex-send-data-task.xml
@@ -120,6 +140,32 @@ done
 entries=$(uninstall_entries)
 [ "$(registry "$entries" DisplayVersion | awk '/DisplayVersion/ {print $3}')" = "$older_version" ] ||
     fail "install: Programs and Features does not show version $older_version"
+
+settings_key='HKLM\Software\Tolvex\Tolvex Send Data'
+setting() { registry "$settings_key" "$1" | sed -n "s/^ *$1 *REG_[A-Z_]* *//p"; }
+
+# 3. Refused before anything changes: this version given an account that
+# does not exist, and given nothing while the noted account has gone (renamed
+# since). The older version stays whole.
+older_intact() {
+    [ "$(uninstall_entries)" = "$entries" ] || fail "$1: the older version's entry is gone"
+    [ -f "$shop/tolvex-send-data.exe" ] || fail "$1: the older version's program is gone"
+    [ -f "$task" ] || fail "$1: the older version's task is gone"
+    [ "$(setting PosAPIFolder)" = 'C:\Shop PosAPI\' ] || fail "$1: the noted folder is '$(setting PosAPIFolder)'"
+}
+status=0
+msiexec "$package" refused-upgrade.log "CASHIER=$nobody" || status=$?
+[ $status -eq $install_failure ] || fail "upgrade with an unknown account: exit status $status"
+logged refused-upgrade.log "Windows knows no account \"$nobody\"" ||
+    fail "upgrade with an unknown account: the log does not name the cause"
+older_intact "upgrade with an unknown account"
+[ "$(setting Cashier)" = "$cashier" ] || fail "upgrade with an unknown account: the noted account is '$(setting Cashier)'"
+wine reg add "$settings_key" /v Cashier /d "$nobody" /f $view >/dev/null 2>&1
+status=0
+msiexec "$package" refused-renamed.log || status=$?
+[ $status -eq $install_failure ] || fail "upgrade with the noted account gone: exit status $status"
+older_intact "upgrade with the noted account gone"
+wine reg add "$settings_key" /v Cashier /d "$cashier" /f $view >/dev/null 2>&1
 
 # replace STEP PACKAGE: installs PACKAGE given nothing, over what is
 # installed, which it must replace: one entry in Programs and Features, not
@@ -135,12 +181,12 @@ replace() {
     [ -f "$task" ] || fail "$1: the task is gone"
 }
 
-# 3. This version over it, given nothing.
+# 4. This version over it, given nothing.
 replace upgrade "$package"
 [ -f "$shop/tolvex-send-data.exe" ] || fail "upgrade: the program left the library's folder"
 [ ! -e "$WINEPREFIX/drive_c/PosAPI/tolvex-send-data.exe" ] || fail "upgrade: installed into C:\\PosAPI"
-logged upgrade.log 'registered the scheduled task "Tolvex Send Data" for SHOP-7\kassa' ||
-    fail "upgrade: the task is not kept for SHOP-7\\kassa"
+logged upgrade.log "registered the scheduled task \"Tolvex Send Data\" for $cashier at " ||
+    fail "upgrade: the task is not kept for $cashier"
 entry_value() { registry "$entries" "$1" | sed -n "s/^ *$1 *REG_[A-Z_]* *//p"; }
 [ "$(entry_value DisplayVersion)" = "$version" ] || fail "upgrade: version $(entry_value DisplayVersion), not $version"
 [ "$(entry_value Publisher)" = Tolvex ] || fail "upgrade: publisher $(entry_value Publisher)"
@@ -172,7 +218,7 @@ done <"$work/menu"
 # The same version rebuilt, with a product code of its own, replaces it too.
 replace rebuilt "$rebuilt"
 
-# 4. Uninstalled by its product code, as "Programs and Features" does: the
+# 5. Uninstalled by its product code, as "Programs and Features" does: the
 # program, its task and entries go; the library stays.
 status=0
 wine msiexec /x "${entries##*\\}" /qn /l*v "$(winepath -w "$work/uninstall.log")" \
@@ -185,13 +231,38 @@ nothing_installed "uninstall"
 [ -z "$(registry "$source_key")" ] || fail "uninstall: the event source stays registered"
 [ -z "$(find "$WINEPREFIX/drive_c" -name 'Tolvex Send Data.lnk')" ] || fail "uninstall: the Start-menu entry stays"
 
-# 5. Given only the folder: the installing user is the cashier.
-user=$(wine cmd /c 'echo %USERDOMAIN%\%USERNAME%' 2>/dev/null | tr -d '\r')
+# 6. As the system installs it for a fleet tool (Group Policy at start-up,
+# Intune, Configuration Manager): given nothing, into C:\PosAPI. The task is
+# the Users group's, not the installing user's (Wine's installer runs as its
+# one user; no part of the choice looks at who installs).
+mkdir -p "$WINEPREFIX/drive_c/PosAPI"
+cp "$library" "$WINEPREFIX/drive_c/PosAPI/PosAPI.dll"
 status=0
-msiexec "$package" default-account.log 'POSAPIDIR=C:\Shop PosAPI' || status=$?
-[ $status -eq 0 ] || fail "install for the installing user: exit status $status"
-logged default-account.log "registered the scheduled task \"Tolvex Send Data\" for $user" ||
-    fail "install for the installing user: no task registered for $user"
+msiexec "$package" fleet.log || status=$?
+[ $status -eq 0 ] || fail "installed by a fleet tool: exit status $status"
+logged fleet.log 'registered the scheduled task "Tolvex Send Data" for the Users group at ' ||
+    fail "installed by a fleet tool: no task registered for the Users group"
+[ -f "$task" ] || fail "installed by a fleet tool: the Task Scheduler does not hold the task"
+logged fleet.log "for $cashier" && fail "installed by a fleet tool: the task is the installing user's"
 
-[ "$failures" -eq 0 ] && echo "the installer refuses a folder it cannot serve, installs, upgrades and uninstalls as a fleet needs it"
+# Uninstalled with its task already deleted by hand, then, installed again,
+# with a task the Task Scheduler cannot delete (a folder in its place): each
+# uninstall ends with 0; the second says why in the log.
+uninstall() {
+    status=0
+    wine msiexec /x "$(winepath -w "$package")" /qn /l*v "$(winepath -w "$work/$1.log")" \
+        >/dev/null 2>&1 || status=$?
+    [ $status -eq 0 ] || fail "$1: exit status $status"
+    [ -z "$(uninstall_entries)" ] || fail "$1: still in Programs and Features"
+}
+wine schtasks /Delete /TN "Tolvex Send Data" /F >/dev/null 2>&1
+[ ! -e "$task" ] || fail "schtasks did not delete the task"
+uninstall uninstall-task-gone
+msiexec "$package" fleet-again.log || fail "installed again: exit status $?"
+rm -f "$task" && mkdir "$task" && touch "$task/in the way"
+uninstall uninstall-task-stuck
+logged uninstall-task-stuck.log 'warning: cannot delete the scheduled task "Tolvex Send Data"' ||
+    fail "uninstall with a task that cannot be deleted: no warning in the log"
+
+[ "$failures" -eq 0 ] && echo "the installer refuses a folder or an account it cannot serve before changing anything, installs, upgrades and uninstalls as a fleet needs it"
 exit "$failures"
