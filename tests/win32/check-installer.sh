@@ -66,6 +66,16 @@ msiexec() {
         >/dev/null 2>&1
 }
 logged() { grep -a -q -F "$2" "$work/$1"; }
+# refused STEP CAUSE PACKAGE LOG [PROPERTY=VALUE...]: the installation ends
+# with 1603 and its log names CAUSE.
+refused() {
+    step=$1 cause=$2
+    shift 2
+    status=0
+    msiexec "$@" || status=$?
+    [ $status -eq $install_failure ] || fail "$step: exit status $status, not 1603's $install_failure"
+    logged "$2" "$cause" || fail "$step: the log does not name the cause"
+}
 # A key's subkeys and values, or its value NAME; nothing when it is missing
 # (Wine's reg says so on standard output).
 registry() {
@@ -87,11 +97,7 @@ nothing_installed() {
 }
 
 # 1. Refused before anything is copied.
-status=0
-msiexec "$package" refused-missing.log || status=$?
-[ $status -eq $install_failure ] || fail "no library: exit status $status, not 1603's $install_failure"
-logged refused-missing.log 'There is no PosAPI.dll in C:\PosAPI\.' ||
-    fail "no library: the log does not name the cause"
+refused "no library" 'There is no PosAPI.dll in C:\PosAPI\.' "$package" refused-missing.log
 nothing_installed "no library"
 
 mkdir -p "$WINEPREFIX/drive_c/Other"
@@ -101,11 +107,8 @@ mkdir -p "$WINEPREFIX/drive_c/Other"
     head -c 58 /dev/zero
     printf '\100\000\000\000PE\000\000'"$other_machine"
 } >"$WINEPREFIX/drive_c/Other/PosAPI.dll"
-status=0
-msiexec "$package" refused-other.log 'POSAPIDIR=C:\Other' || status=$?
-[ $status -eq $install_failure ] || fail "other architecture: exit status $status"
-logged refused-other.log "C:\\Other\\PosAPI.dll is built for $other_name" ||
-    fail "other architecture: the log does not name the cause"
+refused "other architecture" "C:\\Other\\PosAPI.dll is built for $other_name" \
+    "$package" refused-other.log 'POSAPIDIR=C:\Other'
 nothing_installed "other architecture"
 
 # 2. The older version, into a folder with a blank in its name, beside the
@@ -115,11 +118,9 @@ mkdir -p "$shop"
 cp "$library" "$shop/PosAPI.dll"
 echo "the library's database" >"$shop/PosAPI.db"
 nobody='SHOP-7\nobody'
-status=0
-msiexec "$older" refused-account.log 'POSAPIDIR=C:\Shop PosAPI' "CASHIER=$nobody" || status=$?
-[ $status -eq $install_failure ] || fail "unknown account: exit status $status"
-logged refused-account.log "Windows knows no account \"$nobody\"" ||
-    fail "unknown account: the log does not name the cause"
+unknown="Windows knows no account \"$nobody\""
+refused "unknown account" "$unknown" "$older" refused-account.log 'POSAPIDIR=C:\Shop PosAPI' \
+    "CASHIER=$nobody"
 nothing_installed "unknown account"
 
 # Wine knows its own user's account, as COMPUTER\user.
@@ -153,17 +154,11 @@ older_intact() {
     [ -f "$task" ] || fail "$1: the older version's task is gone"
     [ "$(setting PosAPIFolder)" = 'C:\Shop PosAPI\' ] || fail "$1: the noted folder is '$(setting PosAPIFolder)'"
 }
-status=0
-msiexec "$package" refused-upgrade.log "CASHIER=$nobody" || status=$?
-[ $status -eq $install_failure ] || fail "upgrade with an unknown account: exit status $status"
-logged refused-upgrade.log "Windows knows no account \"$nobody\"" ||
-    fail "upgrade with an unknown account: the log does not name the cause"
+refused "upgrade with an unknown account" "$unknown" "$package" refused-upgrade.log "CASHIER=$nobody"
 older_intact "upgrade with an unknown account"
 [ "$(setting Cashier)" = "$cashier" ] || fail "upgrade with an unknown account: the noted account is '$(setting Cashier)'"
 wine reg add "$settings_key" /v Cashier /d "$nobody" /f $view >/dev/null 2>&1
-status=0
-msiexec "$package" refused-renamed.log || status=$?
-[ $status -eq $install_failure ] || fail "upgrade with the noted account gone: exit status $status"
+refused "upgrade with the noted account gone" "$unknown" "$package" refused-renamed.log
 older_intact "upgrade with the noted account gone"
 wine reg add "$settings_key" /v Cashier /d "$cashier" /f $view >/dev/null 2>&1
 
