@@ -15,7 +15,10 @@
 #      more (a product code of its own) over that, which replaces it too;
 #   5. uninstalled as "Programs and Features" does: only the library's own
 #      files stay;
-#   6. installed as the system installs it for a fleet tool, given nothing
+#   6. a copy of the package with the folder and the account written into
+#      its Property table (as Group Policy, which passes no command line,
+#      needs one), installed given nothing;
+#   7. installed as the system installs it for a fleet tool, given nothing
 #      (in C:\PosAPI): the task is the Users group's, whoever installs;
 #      uninstalled with its task already gone, and with a task the Task
 #      Scheduler cannot delete: both end with 0, the second with a warning
@@ -226,7 +229,26 @@ nothing_installed "uninstall"
 [ -z "$(registry "$source_key")" ] || fail "uninstall: the event source stays registered"
 [ -z "$(find "$WINEPREFIX/drive_c" -name 'Tolvex Send Data.lnk')" ] || fail "uninstall: the Start-menu entry stays"
 
-# 6. As the system installs it for a fleet tool (Group Policy at start-up,
+# 6. Group Policy passes no command line: where the folder is not C:\PosAPI,
+# or one account is wanted, it gets a copy of the package with both in its
+# Property table, made with msibuild as docs/setup-windows.md says.
+copy="$work/tolvex-send-data-shop.msi"
+cp "$package" "$copy"
+msibuild "$copy" -q "INSERT INTO \`Property\` (\`Property\`, \`Value\`) VALUES ('POSAPIDIR', 'C:\\Shop PosAPI\\')" \
+    -q "INSERT INTO \`Property\` (\`Property\`, \`Value\`) VALUES ('CASHIER', '$cashier')" ||
+    fail "msibuild cannot write the copy's properties"
+status=0
+msiexec "$copy" copy.log || status=$?
+[ $status -eq 0 ] || fail "the copy: exit status $status"
+logged copy.log "registered the scheduled task \"Tolvex Send Data\" for $cashier at " ||
+    fail "the copy: no task registered for $cashier"
+[ -f "$shop/tolvex-send-data.exe" ] || fail "the copy: the program is not beside PosAPI.dll"
+status=0
+wine msiexec /x "$(winepath -w "$copy")" /qn >/dev/null 2>&1 || status=$?
+[ $status -eq 0 ] || fail "the copy's uninstall: exit status $status"
+nothing_installed "the copy's uninstall"
+
+# 7. As the system installs it for a fleet tool (Group Policy at start-up,
 # Intune, Configuration Manager): given nothing, into C:\PosAPI. The task is
 # the Users group's, not the installing user's (Wine's installer runs as its
 # one user; no part of the choice looks at who installs).
