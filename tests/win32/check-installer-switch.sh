@@ -13,23 +13,8 @@ this=$1 this_library=$2 other=$3 other_library=$4
     echo "the other architecture's package or library is not built: $other"
     exit 77
 }
-failures=0
-fail() {
-    printf 'FAIL: %s\n' "$*"
-    failures=$((failures + 1))
-}
-work=$(mktemp -d)
-export WINEPREFIX="$work/prefix"
-trap 'wineserver -k 2>/dev/null; [ -n "${TOLVEX_KEEP_WORK:-}" ] || rm -rf "$work"' EXIT
-wineboot -i >/dev/null 2>&1 || fail "the Wine prefix cannot be made"
-wineserver -w
-for attempt in 1 2 3; do
-    wine net start schedule >"$work/net.out" 2>&1 && break
-    [ $attempt -eq 3 ] && fail "the Task Scheduler does not start: $(cat "$work/net.out")"
-done
-shop="$WINEPREFIX/drive_c/Shop PosAPI"
+. "$(dirname "$0")/installer-prefix.sh"
 mkdir -p "$shop"
-cashier=$(wine cmd /c 'echo %USERDOMAIN%\%USERNAME%' 2>/dev/null | tr -d '\r')
 products() {
     wine reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall' /reg:64 2>/dev/null |
         tr -d '\r' | grep -c '\\{'
@@ -42,12 +27,7 @@ install() {
     step=$1 package=$2
     cp "$3" "$shop/PosAPI.dll"
     shift 3
-    status=0
-    wine msiexec /i "$(winepath -w "$package")" /qn /l*v "$(winepath -w "$work/$step.log")" "$@" \
-        >/dev/null 2>&1 || status=$?
-    [ $status -eq 0 ] || fail "$step: exit status $status"
-    grep -a -q -F "registered the scheduled task \"Tolvex Send Data\" for $cashier at " "$work/$step.log" ||
-        fail "$step: the task is not registered for $cashier"
+    installed "$step" "$cashier" "$package" "$step.log" "$@"
     [ -f "$shop/tolvex-send-data.exe" ] || fail "$step: the program is not beside PosAPI.dll"
     [ "$(products)" -le 1 ] || fail "$step: $(products) products installed"
 }

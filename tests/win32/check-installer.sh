@@ -30,45 +30,26 @@
 # Usage: check-installer.sh PACKAGE.msi OLDER.msi OLDER_VERSION REBUILT.msi VERSION PosAPI.dll 64|32
 set -u
 package=$1 older=$2 older_version=$3 rebuilt=$4 version=$5 library=$6 bits=$7
-failures=0
-fail() {
-    printf 'FAIL: %s\n' "$*"
-    failures=$((failures + 1))
-}
-work=$(mktemp -d)
-export WINEPREFIX="$work/prefix"
-# TOLVEX_KEEP_WORK keeps the prefix and the logs for a look afterwards.
-trap 'wineserver -k 2>/dev/null; [ -n "${TOLVEX_KEEP_WORK:-}" ] || rm -rf "$work"' EXIT
+. "$(dirname "$0")/installer-prefix.sh"
 # msiexec's exit status for a failed installation (ERROR_INSTALL_FAILURE),
 # as a Linux exit status keeps it: its low byte.
 install_failure=$((1603 % 256))
 task="$WINEPREFIX/drive_c/windows/system32/tasks/Tolvex Send Data"
-shop="$WINEPREFIX/drive_c/Shop PosAPI"
 if [ "$bits" = 64 ]; then
     view=/reg:64 other_machine='\114\001' other_name='32-bit (x86)'
 else
     view=/reg:32 other_machine='\144\206' other_name='64-bit (x86-64)'
 fi
 
-wineboot -i >/dev/null 2>&1 || fail "the Wine prefix cannot be made"
-# Windows' Task Scheduler always runs; Wine's starts on demand, and not while
-# the services that making the prefix started are still settling (net then
-# says "Service request timeout"): once they have ended, it starts at once.
-wineserver -w
-for attempt in 1 2 3; do
-    wine net start schedule >"$work/net.out" 2>&1 && break
-    [ $attempt -eq 3 ] && fail "the Task Scheduler does not start: $(cat "$work/net.out")"
-done
-
-# msiexec PACKAGE LOG [PROPERTY=VALUE...]: installs silently, logging to
-# $work/LOG; its exit status is msiexec's.
-msiexec() {
-    msi=$1 log=$2
-    shift 2
-    wine msiexec /i "$(winepath -w "$msi")" /qn /l*v "$(winepath -w "$work/$log")" "$@" \
-        >/dev/null 2>&1
+# uninstall STEP PACKAGE: msiexec /x of the package's file ends with 0 and
+# takes it out of Programs and Features.
+uninstall() {
+    status=0
+    wine msiexec /x "$(winepath -w "$2")" /qn /l*v "$(winepath -w "$work/$1.log")" \
+        >/dev/null 2>&1 || status=$?
+    [ $status -eq 0 ] || fail "$1: exit status $status"
+    [ -z "$(uninstall_entries)" ] || fail "$1: still in Programs and Features"
 }
-logged() { grep -a -q -F "$2" "$work/$1"; }
 # refused STEP CAUSE PACKAGE LOG [PROPERTY=VALUE...]: the installation ends
 # with 1603 and its log names CAUSE.
 refused() {
@@ -126,14 +107,8 @@ refused "unknown account" "$unknown" "$older" refused-account.log 'POSAPIDIR=C:\
     "CASHIER=$nobody"
 nothing_installed "unknown account"
 
-# Wine knows its own user's account, as COMPUTER\user.
-cashier=$(wine cmd /c 'echo %USERDOMAIN%\%USERNAME%' 2>/dev/null | tr -d '\r')
-status=0
-msiexec "$older" install.log 'POSAPIDIR=C:\Shop PosAPI' "CASHIER=$cashier" || status=$?
-[ $status -eq 0 ] || fail "install: exit status $status"
+installed install "$cashier" "$older" install.log 'POSAPIDIR=C:\Shop PosAPI' "CASHIER=$cashier"
 [ -f "$shop/tolvex-send-data.exe" ] || fail "install: the program is not beside PosAPI.dll"
-logged install.log "registered the scheduled task \"Tolvex Send Data\" for $cashier at " ||
-    fail "install: no task registered for $cashier at a minute of the hour"
 [ -f "$task" ] || fail "install: the Task Scheduler does not hold the task"
 # The settings Wine keeps, as the shipped task file has them.
 task_file=$(dirname "$0")/../../packaging/windows/tolvex-send-data-task.xml
@@ -237,15 +212,9 @@ cp "$package" "$copy"
 msibuild "$copy" -q "INSERT INTO \`Property\` (\`Property\`, \`Value\`) VALUES ('POSAPIDIR', 'C:\\Shop PosAPI\\')" \
     -q "INSERT INTO \`Property\` (\`Property\`, \`Value\`) VALUES ('CASHIER', '$cashier')" ||
     fail "msibuild cannot write the copy's properties"
-status=0
-msiexec "$copy" copy.log || status=$?
-[ $status -eq 0 ] || fail "the copy: exit status $status"
-logged copy.log "registered the scheduled task \"Tolvex Send Data\" for $cashier at " ||
-    fail "the copy: no task registered for $cashier"
+installed "the copy" "$cashier" "$copy" copy.log
 [ -f "$shop/tolvex-send-data.exe" ] || fail "the copy: the program is not beside PosAPI.dll"
-status=0
-wine msiexec /x "$(winepath -w "$copy")" /qn >/dev/null 2>&1 || status=$?
-[ $status -eq 0 ] || fail "the copy's uninstall: exit status $status"
+uninstall copy-uninstall "$copy"
 nothing_installed "the copy's uninstall"
 
 # 7. As the system installs it for a fleet tool (Group Policy at start-up,
@@ -254,30 +223,19 @@ nothing_installed "the copy's uninstall"
 # one user; no part of the choice looks at who installs).
 mkdir -p "$WINEPREFIX/drive_c/PosAPI"
 cp "$library" "$WINEPREFIX/drive_c/PosAPI/PosAPI.dll"
-status=0
-msiexec "$package" fleet.log || status=$?
-[ $status -eq 0 ] || fail "installed by a fleet tool: exit status $status"
-logged fleet.log 'registered the scheduled task "Tolvex Send Data" for the Users group at ' ||
-    fail "installed by a fleet tool: no task registered for the Users group"
+installed "installed by a fleet tool" "the Users group" "$package" fleet.log
 [ -f "$task" ] || fail "installed by a fleet tool: the Task Scheduler does not hold the task"
 logged fleet.log "for $cashier" && fail "installed by a fleet tool: the task is the installing user's"
 
 # Uninstalled with its task already deleted by hand, then, installed again,
 # with a task the Task Scheduler cannot delete (a folder in its place): each
 # uninstall ends with 0; the second says why in the log.
-uninstall() {
-    status=0
-    wine msiexec /x "$(winepath -w "$package")" /qn /l*v "$(winepath -w "$work/$1.log")" \
-        >/dev/null 2>&1 || status=$?
-    [ $status -eq 0 ] || fail "$1: exit status $status"
-    [ -z "$(uninstall_entries)" ] || fail "$1: still in Programs and Features"
-}
 wine schtasks /Delete /TN "Tolvex Send Data" /F >/dev/null 2>&1
 [ ! -e "$task" ] || fail "schtasks did not delete the task"
-uninstall uninstall-task-gone
+uninstall uninstall-task-gone "$package"
 msiexec "$package" fleet-again.log || fail "installed again: exit status $?"
 rm -f "$task" && mkdir "$task" && touch "$task/in the way"
-uninstall uninstall-task-stuck
+uninstall uninstall-task-stuck "$package"
 logged uninstall-task-stuck.log 'warning: cannot delete the scheduled task "Tolvex Send Data"' ||
     fail "uninstall with a task that cannot be deleted: no warning in the log"
 
