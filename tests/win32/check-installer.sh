@@ -13,8 +13,10 @@
 #   4. this version over it, given nothing: an upgrade in place that keeps
 #      the folder, the account and the task; then this version built once
 #      more (a product code of its own) over that, which replaces it too;
-#   5. uninstalled as "Programs and Features" does: only the library's own
-#      files stay;
+#   5. uninstalled by the product code that the upgrade code finds, as
+#      "Programs and Features" does: only the library's own files stay
+#      (Wine's msiexec /x given another build's file removes the installed
+#      build, where Windows ends with 1605: not tried here);
 #   6. a copy of the package with the folder and the account written into
 #      its Property table (as Group Policy, which passes no command line,
 #      needs one), installed given nothing;
@@ -191,10 +193,19 @@ done <"$work/menu"
 # The same version rebuilt, with a product code of its own, replaces it too.
 replace rebuilt "$rebuilt"
 
-# 5. Uninstalled by its product code, as "Programs and Features" does: the
+# 5. Found by the upgrade code and uninstalled by its product code.
+# The product code found by the upgrade code, as the line in
+# docs/setup-windows.md finds it (PowerShell there, the same Windows
+# Installer object through cscript here): the installed one's.
+upgrade_code=$(sed -n 's/^set(upgrade_code "\(.*\)")$/\1/p' "$(dirname "$0")/../../installer/windows/CMakeLists.txt")
+printf 'For Each p In CreateObject("WindowsInstaller.Installer").RelatedProducts("%s")\r\nWScript.Echo p\r\nNext\r\n' \
+    "$upgrade_code" >"$work/related.vbs"
+related=$(wine cscript //nologo "$(winepath -w "$work/related.vbs")" 2>/dev/null | tr -d '\r')
+[ "$related" = "${entries##*\\}" ] || fail "the upgrade code $upgrade_code finds '$related', not ${entries##*\\}"
+# Uninstalled by that product code, as "Programs and Features" does: the
 # program, its task and entries go; the library stays.
 status=0
-wine msiexec /x "${entries##*\\}" /qn /l*v "$(winepath -w "$work/uninstall.log")" \
+wine msiexec /x "$related" /qn /l*v "$(winepath -w "$work/uninstall.log")" \
     >/dev/null 2>&1 || status=$?
 [ $status -eq 0 ] || fail "uninstall: exit status $status"
 left=$(cd "$shop" && ls | tr '\n' ' ')
