@@ -165,9 +165,19 @@ std::optional<std::wstring> Definition() {
 void Restore(const std::wstring& definition) {
     // The principal as the definition has it: a group's, or an account's
     // that runs in its own session.
-    const bool group = definition.find(L"<GroupId>") != std::wstring::npos;
-    RegisterAs(definition, L"", group ? TASK_LOGON_GROUP : TASK_LOGON_INTERACTIVE_TOKEN,
-               "cannot register the scheduled task \"Tolvex Send Data\" again");
+    const auto principal = [&](const std::wstring& element) {
+        const auto open = L"<" + element + L">";
+        const auto start = definition.find(open, definition.find(L"<Principals>"));
+        const auto end = definition.find(L"</" + element + L">", start);
+        if (start == std::wstring::npos || end == std::wstring::npos) return std::wstring();
+        return definition.substr(start + open.size(), end - start - open.size());
+    };
+    const auto group = principal(L"GroupId");
+    const std::string failure = "cannot register the scheduled task \"Tolvex Send Data\" again";
+    if (!group.empty())
+        RegisterAs(definition, group, TASK_LOGON_GROUP, failure);
+    else
+        RegisterAs(definition, principal(L"UserId"), TASK_LOGON_INTERACTIVE_TOKEN, failure);
 }
 
 void Remove() {

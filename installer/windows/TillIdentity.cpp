@@ -10,12 +10,12 @@
 
 namespace {
 
+// KEY_WOW64_64KEY: a 32-bit installer's own view of SOFTWARE lacks it. A
+// Windows without one still has its name, which alone tells tills apart.
 std::wstring MachineGuid() {
-    // KEY_WOW64_64KEY: a 32-bit installer's own view of SOFTWARE lacks it.
-    const auto guid =
-        MachineRegistryText(L"SOFTWARE\\Microsoft\\Cryptography", L"MachineGuid", KEY_WOW64_64KEY);
-    if (!guid) throw std::runtime_error("cannot read this computer's MachineGuid");
-    return *guid;
+    return MachineRegistryText(L"SOFTWARE\\Microsoft\\Cryptography", L"MachineGuid",
+                               KEY_WOW64_64KEY)
+        .value_or(L"");
 }
 
 std::wstring ComputerName() {
