@@ -21,7 +21,8 @@
 #      its Property table (as Group Policy, which passes no command line,
 #      needs one), installed given nothing;
 #   7. installed as the system installs it for a fleet tool, given nothing
-#      (in C:\PosAPI): the task is the Users group's, whoever installs;
+#      (in C:\PosAPI): the task is the Users group's, whoever installs, and
+#      stays so through an upgrade given nothing;
 #      uninstalled with its task already gone, and with a task the Task
 #      Scheduler cannot delete: both end with 0, the second with a warning
 #      in the log.
@@ -237,14 +238,16 @@ cp "$library" "$WINEPREFIX/drive_c/PosAPI/PosAPI.dll"
 installed "installed by a fleet tool" "the Users group" "$package" fleet.log
 [ -f "$task" ] || fail "installed by a fleet tool: the Task Scheduler does not hold the task"
 logged fleet.log "for $cashier" && fail "installed by a fleet tool: the task is the installing user's"
+# Upgraded by the fleet tool, given nothing again: still the Users group's.
+installed "upgraded by a fleet tool" "the Users group" "$rebuilt" fleet-upgrade.log
 
 # Uninstalled with its task already deleted by hand, then, installed again,
 # with a task the Task Scheduler cannot delete (a folder in its place): each
 # uninstall ends with 0; the second says why in the log.
 wine schtasks /Delete /TN "Tolvex Send Data" /F >/dev/null 2>&1
 [ ! -e "$task" ] || fail "schtasks did not delete the task"
-uninstall uninstall-task-gone "$package"
-msiexec "$package" fleet-again.log || fail "installed again: exit status $?"
+uninstall uninstall-task-gone "$rebuilt"
+installed "installed again" "the Users group" "$package" fleet-again.log
 rm -f "$task" && mkdir "$task" && touch "$task/in the way"
 uninstall uninstall-task-stuck "$package"
 logged uninstall-task-stuck.log 'warning: cannot delete the scheduled task "Tolvex Send Data"' ||
