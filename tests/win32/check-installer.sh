@@ -203,6 +203,10 @@ printf 'For Each p In CreateObject("WindowsInstaller.Installer").RelatedProducts
     "$upgrade_code" >"$work/related.vbs"
 related=$(wine cscript //nologo "$(winepath -w "$work/related.vbs")" 2>/dev/null | tr -d '\r')
 [ "$related" = "${entries##*\\}" ] || fail "the upgrade code $upgrade_code finds '$related', not ${entries##*\\}"
+for text in README.md docs/setup-windows.md; do
+    grep -q -F "RelatedProducts('$upgrade_code')" "$(dirname "$0")/../../$text" ||
+        fail "$text does not give the line that finds the upgrade code $upgrade_code"
+done
 # Uninstalled by that product code, as "Programs and Features" does: the
 # program, its task and entries go; the library stays.
 status=0
