@@ -1,5 +1,6 @@
 #include "TaskDefinition.h"
 
+#include <cstdio>
 #include <stdexcept>
 
 namespace task_definition {
@@ -53,18 +54,47 @@ std::string WithoutDeclaration(std::string_view text) {
     return std::string(text);
 }
 
+// "T00:MM:SS" within the file's first hour, and "PTnMnS" for a delay.
+std::string TimeOfHour(int seconds) {
+    char text[16];
+    std::snprintf(text, sizeof text, "T00:%02d:%02d", seconds / 60 % 60, seconds % 60);
+    return text;
+}
+
+std::string Duration(int seconds) {
+    char text[24];
+    if (seconds % 60 == 0)
+        std::snprintf(text, sizeof text, "PT%dM", seconds / 60);
+    else
+        std::snprintf(text, sizeof text, "PT%dM%dS", seconds / 60, seconds % 60);
+    return text;
+}
+
 }  // namespace
 
-std::string Fill(std::string_view taskFile, std::string_view account, std::string_view folder) {
+std::string Fill(std::string_view taskFile, std::optional<std::string_view> account,
+                 std::string_view folder, till_schedule::Schedule schedule) {
     while (folder.size() > 1 && folder.back() == '\\') folder.remove_suffix(1);
-    const auto user = Escaped(account, "account");
     const auto where = Escaped(folder, "folder");
     // "D:" alone is the current folder of drive D, not its root.
     const bool driveOnly = where.size() == 2 && where[1] == ':';
     const auto startFolder = driveOnly ? where + "\\" : where;
     auto task = WithoutDeclaration(taskFile);
     const std::string userId = "<UserId>" + std::string(kAccountPlaceholder) + "</UserId>";
-    ReplaceEvery(task, userId, "<UserId>" + user + "</UserId>");
+    if (account) {
+        ReplaceEvery(task, userId, "<UserId>" + Escaped(*account, "account") + "</UserId>");
+    } else {
+        // A log-on trigger without a user is any user's log-on; a principal
+        // with a group runs in the session of the member whose run it is.
+        ReplaceEvery(task, userId, "");
+        ReplaceEvery(task, "<LogonType>InteractiveToken</LogonType>",
+                     "<GroupId>" + std::string(kUsersGroup) + "</GroupId>");
+    }
+    ReplaceEvery(task, "<StartBoundary>" + std::string(kFirstStart) + "</StartBoundary>",
+                 "<StartBoundary>" + std::string(kFirstStart.substr(0, 10)) +
+                     TimeOfHour(schedule.secondOfHour) + "</StartBoundary>");
+    ReplaceEvery(task, "<Delay>" + std::string(kLogOnDelay) + "</Delay>",
+                 "<Delay>" + Duration(schedule.logOnDelaySeconds) + "</Delay>");
     // A command with a blank in its path is quoted, as the Task Scheduler
     // writes one it was given by browsing.
     auto command = where + "\\" + std::string(kProgramName);

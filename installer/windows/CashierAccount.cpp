@@ -1,44 +1,30 @@
 #include "CashierAccount.h"
 
 #include <windows.h>
-#define SECURITY_WIN32
-#include <security.h>
 
 #include <stdexcept>
 #include <vector>
 
-namespace {
+#include "WideText.h"
 
-// The token of whoever this thread acts for: an action of the installer's
-// runs impersonating the user who started the installation.
-HANDLE CurrentToken() {
-    HANDLE token = nullptr;
-    if (OpenThreadToken(GetCurrentThread(), TOKEN_QUERY, TRUE, &token)) return token;
-    if (OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) return token;
-    throw std::runtime_error("cannot read the installing user's identity");
-}
-
-bool IsLocalSystem() {
-    const HANDLE token = CurrentToken();
-    DWORD size = 0;
-    GetTokenInformation(token, TokenUser, nullptr, 0, &size);
-    std::vector<unsigned char> buffer(size);
-    const bool read = GetTokenInformation(token, TokenUser, buffer.data(), size, &size);
-    CloseHandle(token);
-    if (!read) throw std::runtime_error("cannot read the installing user's identity");
-    const auto* user = reinterpret_cast<const TOKEN_USER*>(buffer.data());
-    return IsWellKnownSid(user->User.Sid, WinLocalSystemSid);
-}
-
-}  // namespace
-
-std::optional<std::wstring> InstallingAccount() {
-    if (IsLocalSystem()) return std::nullopt;
-    ULONG size = 0;
-    GetUserNameExW(NameSamCompatible, nullptr, &size);
-    std::wstring name(size, L'\0');
-    if (size == 0 || !GetUserNameExW(NameSamCompatible, name.data(), &size))
-        throw std::runtime_error("cannot read the installing user's account name");
-    name.resize(size);
-    return name;
+void CheckAccountExists(const std::wstring& name) {
+    DWORD sidSize = 0, domainSize = 0;
+    SID_NAME_USE use;
+    LookupAccountNameW(nullptr, name.c_str(), nullptr, &sidSize, nullptr, &domainSize, &use);
+    DWORD error = GetLastError();
+    if (error == ERROR_INSUFFICIENT_BUFFER) {
+        std::vector<unsigned char> sid(sidSize);
+        std::vector<wchar_t> domain(domainSize);
+        if (LookupAccountNameW(nullptr, name.c_str(), sid.data(), &sidSize, domain.data(),
+                               &domainSize, &use))
+            return;
+        error = GetLastError();
+    }
+    std::string why = "Windows knows no account \"" + Utf8(name) + "\"";
+    if (error != ERROR_NONE_MAPPED) why += " (error " + std::to_string(error) + ")";
+    throw std::runtime_error(
+        why +
+        ", which CASHIER names to run the hourly task. Nothing was changed. Name an account "
+        "of this computer or its domain as COMPUTER\\user or DOMAIN\\user, or give no "
+        "CASHIER: then the task runs for whoever of the till's users is logged on.");
 }

@@ -1,10 +1,9 @@
 #pragma once
 
-#include <optional>
 #include <string>
 
-// The account that runs the installation, as "DOMAIN\user" (or
-// "COMPUTER\user" for a local account): the cashier's, when the cashier's
-// session runs the installer. Nothing when it runs as the system itself, as
-// fleet tools run installers, where no cashier can be guessed.
-std::optional<std::wstring> InstallingAccount();
+// Throws std::runtime_error, naming the account and the way out, when
+// Windows knows no account by `name` ("COMPUTER\user", "DOMAIN\user" or
+// "user"): the installation refuses it before anything changes, rather than
+// failing once the older version is half replaced.
+void CheckAccountExists(const std::wstring& name);

@@ -1,7 +1,8 @@
-// The installer's own actions, which Windows Installer has none of: whether
-// the folder's PosAPI.dll can be loaded at all, whose account runs the task,
-// and the scheduled task itself. Each ends the installation with the reason
-// it gives the person installing (or the log, when no one watches).
+// The installer's own actions, which Windows Installer has none of: the
+// settings an installed version noted, whether the folder's PosAPI.dll can
+// be loaded at all, whether the account named exists, and the scheduled task
+// itself, with rollback actions that put it back as it was. Each ends the installation with the
+// reason it gives the person installing (or the log, when no one watches).
 #include <windows.h>
 // After windows.h, whose types it uses.
 #include <msi.h>
@@ -9,14 +10,18 @@
 #include <exception>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "CashierAccount.h"
 #include "InstallerSession.h"
 #include "LibraryCheck.h"
+#include "RememberedSettings.h"
 #include "ScheduledTask.h"
 #include "TaskDefinition.h"
 #include "TaskFileResource.h"
+#include "TillIdentity.h"
 #include "WideText.h"
 
 namespace {
@@ -71,39 +76,115 @@ extern "C" UINT __stdcall CheckLibrary(MSIHANDLE install) {
     });
 }
 
-// The cashier's account: the one given (CASHIER), else the installing user,
-// unless that is the system itself.
-extern "C" UINT __stdcall ChooseAccount(MSIHANDLE install) {
+// Before costing, in both sequences: what the installed version noted, in
+// either architecture's registry view, for an upgrade given nothing.
+extern "C" UINT __stdcall RecallSettings(MSIHANDLE install) {
     return Run(install, [](const InstallerSession& session) {
-        if (!session.Property(L"CASHIER").empty()) return;
-        const auto account = InstallingAccount();
-        if (!account)
-            throw std::runtime_error(
-                "No cashier's account given, and the installation runs as the system itself, "
-                "whose session shows no window. Name the account that is logged on at the till: "
-                "CASHIER=\"COMPUTER\\user\".");
-        session.SetProperty(L"CASHIER", *account);
+        for (const auto& [value, property] : {std::pair{L"PosAPIFolder", L"REMEMBERED_POSAPIDIR"},
+                                              std::pair{L"Cashier", L"REMEMBERED_CASHIER"}})
+            if (const auto remembered = RememberedSetting(value))
+                session.SetProperty(property, *remembered);
+    });
+}
+
+// Before anything changes: an account given by name (CASHIER, or the one an
+// installed version noted) must be one Windows knows. No account is no
+// fault: the task is then the Users group's.
+extern "C" UINT __stdcall CheckAccount(MSIHANDLE install) {
+    return Run(install, [](const InstallerSession& session) {
+        const auto account = session.Property(L"CASHIER");
+        if (!account.empty()) CheckAccountExists(account);
+    });
+}
+
+namespace {
+
+// The task as it was before the installation, for the rollback actions:
+// "-" none, "=" and its XML, or "?" and why it could not be read.
+std::wstring TaskAsItWas() {
+    try {
+        const auto definition = scheduled_task::Definition();
+        return definition ? L"=" + *definition : L"-";
+    } catch (const std::exception& failure) {
+        return L"?" + Wide(failure.what());
+    }
+}
+
+// Puts the task back as TaskAsItWas() found it. A rollback has no one to
+// tell but the log, and nothing to gain by failing.
+void PutTaskBackAsItWas(const InstallerSession& session) {
+    const auto state = session.ActionData();
+    try {
+        if (state.starts_with(L"=")) {
+            scheduled_task::Restore(state.substr(1));
+            session.Log(L"registered the scheduled task \"Tolvex Send Data\" again as it was");
+        } else if (state == L"-") {
+            scheduled_task::Remove();
+            session.Log(
+                L"removed the scheduled task \"Tolvex Send Data\", which was not there before");
+        } else {
+            session.Log(
+                L"warning: the scheduled task \"Tolvex Send Data\" is left as it is: "
+                L"how it was before could not be read (" +
+                state.substr(state.empty() ? 0 : 1) + L")");
+        }
+    } catch (const std::exception& failure) {
+        session.Log(L"warning: the scheduled task \"Tolvex Send Data\" could not be put back: " +
+                    Wide(failure.what()));
+    }
+}
+
+}  // namespace
+
+// Before the installation script: how the task stands now, handed to the
+// rollback actions of both the registration and the removal.
+extern "C" UINT __stdcall SaveTask(MSIHANDLE install) {
+    return Run(install, [](const InstallerSession& session) {
+        const auto state = TaskAsItWas();
+        session.SetProperty(L"RegisterTaskRollback", state);
+        session.SetProperty(L"RemoveTaskRollback", state);
     });
 }
 
 // Deferred, as the system: registers the task with the folder and the
-// account that ChooseAccount settled, as "folder|account".
+// account (none: the Users group) as "folder|account", at this till's own
+// second of the hour.
 extern "C" UINT __stdcall RegisterTask(MSIHANDLE install) {
     return Run(install, [](const InstallerSession& session) {
         const auto [folder, account] = SplitActionData(session, "the task's folder and account");
-        const auto task = task_definition::Fill(ShippedTaskFile(), Utf8(account), Utf8(folder));
-        scheduled_task::Register(Wide(task), account);
-        session.Log(L"registered the scheduled task \"Tolvex Send Data\" for " + account);
+        const auto schedule = ThisTillsSchedule();
+        const std::optional<std::string> user =
+            account.empty() ? std::nullopt : std::optional(Utf8(account));
+        const auto task = task_definition::Fill(ShippedTaskFile(), user, Utf8(folder), schedule);
+        scheduled_task::Register(Wide(task),
+                                 account.empty() ? std::nullopt : std::optional(account));
+        wchar_t when[64];
+        wsprintfW(when, L" at %02d:%02d past each hour, and %d:%02d after a log-on",
+                  schedule.secondOfHour / 60, schedule.secondOfHour % 60,
+                  schedule.logOnDelaySeconds / 60, schedule.logOnDelaySeconds % 60);
+        session.Log(L"registered the scheduled task \"Tolvex Send Data\" for " +
+                    (account.empty() ? std::wstring(L"the Users group") : account) + when);
     });
+}
+
+// Rollback, as the system, of RegisterTask and of RemoveTask alike (two
+// actions with this entry): the task as SaveTask found it.
+extern "C" UINT __stdcall PutTaskBack(MSIHANDLE install) {
+    PutTaskBackAsItWas(InstallerSession(install));
+    return ERROR_SUCCESS;
 }
 
 // Deferred, as the system: on uninstalling, given "upgrade code|product
 // code". Not when an upgrade replaces this version: the new one keeps the
 // task. Windows Installer says so (UPGRADINGPRODUCTCODE) when it removes the
-// old version first; an installer that removes it after installing the new
-// one (Wine's) does not, but the new version is then already registered.
+// old version within the new one's installation; an installer that removes
+// it after installing the new one (Wine's) does not, but the new version is
+// then already registered. A task that cannot be removed (the service
+// stopped, access denied) never fails the uninstall: a product that cannot
+// be removed cannot be superseded either. It is a warning in the log.
 extern "C" UINT __stdcall RemoveTask(MSIHANDLE install) {
-    return Run(install, [](const InstallerSession& session) {
+    const InstallerSession session(install);
+    try {
         const auto [upgradeCode, productCode] = SplitActionData(session, "the product's codes");
         for (DWORD index = 0;; ++index) {
             wchar_t related[39] = L"";
@@ -111,10 +192,17 @@ extern "C" UINT __stdcall RemoveTask(MSIHANDLE install) {
                 break;
             if (_wcsicmp(related, productCode.c_str()) != 0) {
                 session.Log(L"kept the scheduled task for the version that replaces this one");
-                return;
+                return ERROR_SUCCESS;
             }
         }
         scheduled_task::Remove();
         session.Log(L"removed the scheduled task \"Tolvex Send Data\"");
-    });
+    } catch (const std::exception& failure) {
+        try {
+            session.Log(L"warning: " + Wide(failure.what()) +
+                        L"; remove it by hand: schtasks /Delete /TN \"Tolvex Send Data\" /F");
+        } catch (...) {
+        }
+    }
+    return ERROR_SUCCESS;
 }

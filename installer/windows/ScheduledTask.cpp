@@ -89,6 +89,9 @@ void Check(HRESULT result, const std::string& what) {
     if (FAILED(result)) ComForThisThread::Fail(what, result);
 }
 
+const std::wstring kUsersGroupSid(task_definition::kUsersGroup.begin(),
+                                  task_definition::kUsersGroup.end());
+
 std::wstring TaskName() {
     return reinterpret_cast<const wchar_t*>(task_definition::kTaskName);
 }
@@ -106,26 +109,75 @@ void OpenRootFolder(Reference<ITaskService>& service, Reference<ITaskFolder>& ro
           "cannot open the Task Scheduler's root folder");
 }
 
-}  // namespace
-
-void Register(const std::wstring& definition, const std::wstring& account) {
+// Registers `definition` for `userId` (an account, or a group's SID) or, with
+// none, for the principal the definition names.
+void RegisterAs(const std::wstring& definition, const std::wstring& userId,
+                TASK_LOGON_TYPE logonType, const std::string& failure) {
     ComForThisThread com;
     Reference<ITaskService> service;
     Reference<ITaskFolder> root;
     OpenRootFolder(service, root);
     Bstr name(TaskName());
     Bstr xml(definition);
-    Bstr user(account);
-    VARIANT userId;
-    VariantInit(&userId);
-    userId.vt = VT_BSTR;
-    userId.bstrVal = user.get();
+    Bstr user(userId);
+    VARIANT userVariant;
+    VariantInit(&userVariant);
+    if (!userId.empty()) {
+        userVariant.vt = VT_BSTR;
+        userVariant.bstrVal = user.get();
+    }
     VARIANT none;
     VariantInit(&none);
     Reference<IRegisteredTask> registered;
-    Check(root->RegisterTask(name.get(), xml.get(), TASK_CREATE_OR_UPDATE, userId, none,
-                             TASK_LOGON_INTERACTIVE_TOKEN, none, registered.out()),
-          "cannot register the scheduled task \"Tolvex Send Data\" for " + Utf8(account));
+    Check(root->RegisterTask(name.get(), xml.get(), TASK_CREATE_OR_UPDATE, userVariant, none,
+                             logonType, none, registered.out()),
+          failure);
+}
+
+}  // namespace
+
+void Register(const std::wstring& definition, const std::optional<std::wstring>& account) {
+    if (account)
+        RegisterAs(definition, *account, TASK_LOGON_INTERACTIVE_TOKEN,
+                   "cannot register the scheduled task \"Tolvex Send Data\" for " + Utf8(*account));
+    else
+        RegisterAs(definition, kUsersGroupSid, TASK_LOGON_GROUP,
+                   "cannot register the scheduled task \"Tolvex Send Data\" for the Users group");
+}
+
+std::optional<std::wstring> Definition() {
+    ComForThisThread com;
+    Reference<ITaskService> service;
+    Reference<ITaskFolder> root;
+    OpenRootFolder(service, root);
+    Bstr name(TaskName());
+    Reference<IRegisteredTask> task;
+    const HRESULT found = root->GetTask(name.get(), task.out());
+    if (found == HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND)) return std::nullopt;
+    Check(found, "cannot read the scheduled task \"Tolvex Send Data\"");
+    BSTR xml = nullptr;
+    Check(task->get_Xml(&xml), "cannot read the scheduled task \"Tolvex Send Data\"");
+    std::wstring definition(xml ? xml : L"", xml ? SysStringLen(xml) : 0);
+    SysFreeString(xml);
+    return definition;
+}
+
+void Restore(const std::wstring& definition) {
+    // The principal as the definition has it: a group's, or an account's
+    // that runs in its own session.
+    const auto principal = [&](const std::wstring& element) {
+        const auto open = L"<" + element + L">";
+        const auto start = definition.find(open, definition.find(L"<Principals>"));
+        const auto end = definition.find(L"</" + element + L">", start);
+        if (start == std::wstring::npos || end == std::wstring::npos) return std::wstring();
+        return definition.substr(start + open.size(), end - start - open.size());
+    };
+    const auto group = principal(L"GroupId");
+    const std::string failure = "cannot register the scheduled task \"Tolvex Send Data\" again";
+    if (!group.empty())
+        RegisterAs(definition, group, TASK_LOGON_GROUP, failure);
+    else
+        RegisterAs(definition, principal(L"UserId"), TASK_LOGON_INTERACTIVE_TOKEN, failure);
 }
 
 void Remove() {

@@ -43,7 +43,9 @@ TEST(task_definition, declaration_is_left_out_and_the_task_element_kept_whole) {
     for (const std::string declaration : {"<?xml version=\"1.0\" encoding=\"UTF-16\"?>\r\n",
                                           "\xEF\xBB\xBF<?xml version=\"1.0\"?>\n", ""}) {
         const std::string body =
-            "<Task><Principals><Principal><UserId>@</UserId></Principal>"
+            "<Task><Triggers><TimeTrigger><StartBoundary>2025-01-01T00:00:00</StartBoundary>"
+            "</TimeTrigger><LogonTrigger><Delay>PT2M</Delay></LogonTrigger></Triggers>"
+            "<Principals><Principal><UserId>@</UserId></Principal>"
             "</Principals><Actions><Exec><Command>C:\\PosAPI\\tolvex-send-data.exe</Command>"
             "<WorkingDirectory>C:\\PosAPI</WorkingDirectory></Exec></Actions></Task>\n";
         const auto with = [&](const std::string& account) {
@@ -55,6 +57,35 @@ TEST(task_definition, declaration_is_left_out_and_the_task_element_kept_whole) {
             << declaration;
     }
     EXPECT_EQ(Fill(ShippedTaskFile(), "kassa", "C:\\PosAPI").find("<?xml"), std::string::npos);
+}
+
+// Installed by the system with no account named: whoever of the till's users
+// is logged on runs it, not the one who installed.
+TEST(task_definition, without_an_account_the_users_group_runs_it_at_any_users_log_on) {
+    const auto task = Fill(ShippedTaskFile(), std::nullopt, "C:\\PosAPI");
+    EXPECT_EQ(Count(task, "<UserId>"), 0u);
+    EXPECT_EQ(Count(task, "<GroupId>S-1-5-32-545</GroupId>"), 1u);
+    EXPECT_EQ(Count(task, "<LogonType>"), 0u);
+    EXPECT_EQ(Count(task, "<LogonTrigger>"), 1u);
+}
+
+TEST(task_definition, till_schedule_sets_the_first_start_and_the_log_on_delay) {
+    const struct {
+        till_schedule::Schedule schedule;
+        const char *start, *delay;
+    } cases[] = {
+        {{0, 120}, "2025-01-01T00:00:00", "PT2M"},
+        {{37 * 60 + 5, 7 * 60 + 41}, "2025-01-01T00:37:05", "PT7M41S"},
+        {{3599, 720}, "2025-01-01T00:59:59", "PT12M"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.start);
+        const auto task = Fill(ShippedTaskFile(), "kassa", "C:\\PosAPI", c.schedule);
+        EXPECT_EQ(Count(task, std::string("<StartBoundary>") + c.start + "</StartBoundary>"), 1u);
+        EXPECT_EQ(Count(task, std::string("<Delay>") + c.delay + "</Delay>"), 1u);
+        // Still hourly: runs stay an hour apart, whatever the minute.
+        EXPECT_EQ(Count(task, "<Interval>PT1H</Interval>"), 1u);
+    }
 }
 
 TEST(task_definition, root_of_a_drive_is_written_as_its_root) {

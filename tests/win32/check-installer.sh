@@ -3,14 +3,29 @@
 # Wine prefix of its own, step after step as on one terminal:
 #   1. refused: no PosAPI.dll in the folder (the default C:\PosAPI), and a
 #      PosAPI.dll of the other architecture; nothing is installed;
-#   2. an older version installed into a folder with the stand-in library,
-#      the folder and the cashier's account given;
-#   3. this version over it, given nothing: an upgrade in place that keeps
+#   2. refused: an account that Windows does not know; then an older version
+#      installed into a folder with the stand-in library, the folder and the
+#      cashier's account given (one Wine knows: its own user's);
+#   3. this version over it given an account that does not exist, and given
+#      nothing while the noted account no longer exists: refused before
+#      anything changes, the older version's program, task and settings
+#      still there;
+#   4. this version over it, given nothing: an upgrade in place that keeps
 #      the folder, the account and the task; then this version built once
 #      more (a product code of its own) over that, which replaces it too;
-#   4. uninstalled as "Programs and Features" does: only the library's own
-#      files stay;
-#   5. installed given only the folder: the task is for the installing user.
+#   5. uninstalled by the product code that the upgrade code finds, as
+#      "Programs and Features" does: only the library's own files stay
+#      (Wine's msiexec /x given another build's file removes the installed
+#      build, where Windows ends with 1605: not tried here);
+#   6. a copy of the package with the folder and the account written into
+#      its Property table (as Group Policy, which passes no command line,
+#      needs one), installed given nothing;
+#   7. installed as the system installs it for a fleet tool, given nothing
+#      (in C:\PosAPI): the task is the Users group's, whoever installs, and
+#      stays so through an upgrade given nothing;
+#      uninstalled with its task already gone, and with a task the Task
+#      Scheduler cannot delete: both end with 0, the second with a warning
+#      in the log.
 # Wine 8 keeps only part of a registered task (its description and settings;
 # not its triggers, its principal or its action), so the account the task was
 # registered for is read in the installer's log, where the action that
@@ -18,45 +33,36 @@
 # Usage: check-installer.sh PACKAGE.msi OLDER.msi OLDER_VERSION REBUILT.msi VERSION PosAPI.dll 64|32
 set -u
 package=$1 older=$2 older_version=$3 rebuilt=$4 version=$5 library=$6 bits=$7
-failures=0
-fail() {
-    printf 'FAIL: %s\n' "$*"
-    failures=$((failures + 1))
-}
-work=$(mktemp -d)
-export WINEPREFIX="$work/prefix"
-# TOLVEX_KEEP_WORK keeps the prefix and the logs for a look afterwards.
-trap 'wineserver -k 2>/dev/null; [ -n "${TOLVEX_KEEP_WORK:-}" ] || rm -rf "$work"' EXIT
+. "$(dirname "$0")/installer-prefix.sh"
 # msiexec's exit status for a failed installation (ERROR_INSTALL_FAILURE),
 # as a Linux exit status keeps it: its low byte.
 install_failure=$((1603 % 256))
 task="$WINEPREFIX/drive_c/windows/system32/tasks/Tolvex Send Data"
-shop="$WINEPREFIX/drive_c/Shop PosAPI"
 if [ "$bits" = 64 ]; then
     view=/reg:64 other_machine='\114\001' other_name='32-bit (x86)'
 else
     view=/reg:32 other_machine='\144\206' other_name='64-bit (x86-64)'
 fi
 
-wineboot -i >/dev/null 2>&1 || fail "the Wine prefix cannot be made"
-# Windows' Task Scheduler always runs; Wine's starts on demand, and not while
-# the services that making the prefix started are still settling (net then
-# says "Service request timeout"): once they have ended, it starts at once.
-wineserver -w
-for attempt in 1 2 3; do
-    wine net start schedule >"$work/net.out" 2>&1 && break
-    [ $attempt -eq 3 ] && fail "the Task Scheduler does not start: $(cat "$work/net.out")"
-done
-
-# msiexec PACKAGE LOG [PROPERTY=VALUE...]: installs silently, logging to
-# $work/LOG; its exit status is msiexec's.
-msiexec() {
-    msi=$1 log=$2
-    shift 2
-    wine msiexec /i "$(winepath -w "$msi")" /qn /l*v "$(winepath -w "$work/$log")" "$@" \
-        >/dev/null 2>&1
+# uninstall STEP PACKAGE: msiexec /x of the package's file ends with 0 and
+# takes it out of Programs and Features.
+uninstall() {
+    status=0
+    wine msiexec /x "$(winepath -w "$2")" /qn /l*v "$(winepath -w "$work/$1.log")" \
+        >/dev/null 2>&1 || status=$?
+    [ $status -eq 0 ] || fail "$1: exit status $status"
+    [ -z "$(uninstall_entries)" ] || fail "$1: still in Programs and Features"
 }
-logged() { grep -a -q -F "$2" "$work/$1"; }
+# refused STEP CAUSE PACKAGE LOG [PROPERTY=VALUE...]: the installation ends
+# with 1603 and its log names CAUSE.
+refused() {
+    step=$1 cause=$2
+    shift 2
+    status=0
+    msiexec "$@" || status=$?
+    [ $status -eq $install_failure ] || fail "$step: exit status $status, not 1603's $install_failure"
+    logged "$2" "$cause" || fail "$step: the log does not name the cause"
+}
 # A key's subkeys and values, or its value NAME; nothing when it is missing
 # (Wine's reg says so on standard output).
 registry() {
@@ -78,11 +84,7 @@ nothing_installed() {
 }
 
 # 1. Refused before anything is copied.
-status=0
-msiexec "$package" refused-missing.log || status=$?
-[ $status -eq $install_failure ] || fail "no library: exit status $status, not 1603's $install_failure"
-logged refused-missing.log 'There is no PosAPI.dll in C:\PosAPI\.' ||
-    fail "no library: the log does not name the cause"
+refused "no library" 'There is no PosAPI.dll in C:\PosAPI\.' "$package" refused-missing.log
 nothing_installed "no library"
 
 mkdir -p "$WINEPREFIX/drive_c/Other"
@@ -92,24 +94,24 @@ mkdir -p "$WINEPREFIX/drive_c/Other"
     head -c 58 /dev/zero
     printf '\100\000\000\000PE\000\000'"$other_machine"
 } >"$WINEPREFIX/drive_c/Other/PosAPI.dll"
-status=0
-msiexec "$package" refused-other.log 'POSAPIDIR=C:\Other' || status=$?
-[ $status -eq $install_failure ] || fail "other architecture: exit status $status"
-logged refused-other.log "C:\\Other\\PosAPI.dll is built for $other_name" ||
-    fail "other architecture: the log does not name the cause"
+refused "other architecture" "C:\\Other\\PosAPI.dll is built for $other_name" \
+    "$package" refused-other.log 'POSAPIDIR=C:\Other'
 nothing_installed "other architecture"
 
 # 2. The older version, into a folder with a blank in its name, beside the
-# stand-in library and a file of the library's own.
+# stand-in library and a file of the library's own; first given an account
+# that does not exist.
 mkdir -p "$shop"
 cp "$library" "$shop/PosAPI.dll"
 echo "the library's database" >"$shop/PosAPI.db"
-status=0
-msiexec "$older" install.log 'POSAPIDIR=C:\Shop PosAPI' 'CASHIER=SHOP-7\kassa' || status=$?
-[ $status -eq 0 ] || fail "install: exit status $status"
+nobody='SHOP-7\nobody'
+unknown="Windows knows no account \"$nobody\""
+refused "unknown account" "$unknown" "$older" refused-account.log 'POSAPIDIR=C:\Shop PosAPI' \
+    "CASHIER=$nobody"
+nothing_installed "unknown account"
+
+installed install "$cashier" "$older" install.log 'POSAPIDIR=C:\Shop PosAPI' "CASHIER=$cashier"
 [ -f "$shop/tolvex-send-data.exe" ] || fail "install: the program is not beside PosAPI.dll"
-logged install.log 'registered the scheduled task "Tolvex Send Data" for SHOP-7\kassa' ||
-    fail "install: no task registered for SHOP-7\\kassa"
 [ -f "$task" ] || fail "install: the Task Scheduler does not hold the task"
 # The settings Wine keeps, as the shipped task file has them.
 task_file=$(dirname "$0")/../../packaging/windows/tolvex-send-data-task.xml
@@ -120,6 +122,26 @@ done
 entries=$(uninstall_entries)
 [ "$(registry "$entries" DisplayVersion | awk '/DisplayVersion/ {print $3}')" = "$older_version" ] ||
     fail "install: Programs and Features does not show version $older_version"
+
+settings_key='HKLM\Software\Tolvex\Tolvex Send Data'
+setting() { registry "$settings_key" "$1" | sed -n "s/^ *$1 *REG_[A-Z_]* *//p"; }
+
+# 3. Refused before anything changes: this version given an account that
+# does not exist, and given nothing while the noted account has gone (renamed
+# since). The older version stays whole.
+older_intact() {
+    [ "$(uninstall_entries)" = "$entries" ] || fail "$1: the older version's entry is gone"
+    [ -f "$shop/tolvex-send-data.exe" ] || fail "$1: the older version's program is gone"
+    [ -f "$task" ] || fail "$1: the older version's task is gone"
+    [ "$(setting PosAPIFolder)" = 'C:\Shop PosAPI\' ] || fail "$1: the noted folder is '$(setting PosAPIFolder)'"
+}
+refused "upgrade with an unknown account" "$unknown" "$package" refused-upgrade.log "CASHIER=$nobody"
+older_intact "upgrade with an unknown account"
+[ "$(setting Cashier)" = "$cashier" ] || fail "upgrade with an unknown account: the noted account is '$(setting Cashier)'"
+wine reg add "$settings_key" /v Cashier /d "$nobody" /f $view >/dev/null 2>&1
+refused "upgrade with the noted account gone" "$unknown" "$package" refused-renamed.log
+older_intact "upgrade with the noted account gone"
+wine reg add "$settings_key" /v Cashier /d "$cashier" /f $view >/dev/null 2>&1
 
 # replace STEP PACKAGE: installs PACKAGE given nothing, over what is
 # installed, which it must replace: one entry in Programs and Features, not
@@ -135,12 +157,12 @@ replace() {
     [ -f "$task" ] || fail "$1: the task is gone"
 }
 
-# 3. This version over it, given nothing.
+# 4. This version over it, given nothing.
 replace upgrade "$package"
 [ -f "$shop/tolvex-send-data.exe" ] || fail "upgrade: the program left the library's folder"
 [ ! -e "$WINEPREFIX/drive_c/PosAPI/tolvex-send-data.exe" ] || fail "upgrade: installed into C:\\PosAPI"
-logged upgrade.log 'registered the scheduled task "Tolvex Send Data" for SHOP-7\kassa' ||
-    fail "upgrade: the task is not kept for SHOP-7\\kassa"
+logged upgrade.log "registered the scheduled task \"Tolvex Send Data\" for $cashier at " ||
+    fail "upgrade: the task is not kept for $cashier"
 entry_value() { registry "$entries" "$1" | sed -n "s/^ *$1 *REG_[A-Z_]* *//p"; }
 [ "$(entry_value DisplayVersion)" = "$version" ] || fail "upgrade: version $(entry_value DisplayVersion), not $version"
 [ "$(entry_value Publisher)" = Tolvex ] || fail "upgrade: publisher $(entry_value Publisher)"
@@ -172,10 +194,23 @@ done <"$work/menu"
 # The same version rebuilt, with a product code of its own, replaces it too.
 replace rebuilt "$rebuilt"
 
-# 4. Uninstalled by its product code, as "Programs and Features" does: the
+# 5. Found by the upgrade code and uninstalled by its product code.
+# The product code found by the upgrade code, as the line in
+# docs/setup-windows.md finds it (PowerShell there, the same Windows
+# Installer object through cscript here): the installed one's.
+upgrade_code=$(sed -n 's/^set(upgrade_code "\(.*\)")$/\1/p' "$(dirname "$0")/../../installer/windows/CMakeLists.txt")
+printf 'For Each p In CreateObject("WindowsInstaller.Installer").RelatedProducts("%s")\r\nWScript.Echo p\r\nNext\r\n' \
+    "$upgrade_code" >"$work/related.vbs"
+related=$(wine cscript //nologo "$(winepath -w "$work/related.vbs")" 2>/dev/null | tr -d '\r')
+[ "$related" = "${entries##*\\}" ] || fail "the upgrade code $upgrade_code finds '$related', not ${entries##*\\}"
+for text in README.md docs/setup-windows.md; do
+    grep -q -F "RelatedProducts('$upgrade_code')" "$(dirname "$0")/../../$text" ||
+        fail "$text does not give the line that finds the upgrade code $upgrade_code"
+done
+# Uninstalled by that product code, as "Programs and Features" does: the
 # program, its task and entries go; the library stays.
 status=0
-wine msiexec /x "${entries##*\\}" /qn /l*v "$(winepath -w "$work/uninstall.log")" \
+wine msiexec /x "$related" /qn /l*v "$(winepath -w "$work/uninstall.log")" \
     >/dev/null 2>&1 || status=$?
 [ $status -eq 0 ] || fail "uninstall: exit status $status"
 left=$(cd "$shop" && ls | tr '\n' ' ')
@@ -185,13 +220,42 @@ nothing_installed "uninstall"
 [ -z "$(registry "$source_key")" ] || fail "uninstall: the event source stays registered"
 [ -z "$(find "$WINEPREFIX/drive_c" -name 'Tolvex Send Data.lnk')" ] || fail "uninstall: the Start-menu entry stays"
 
-# 5. Given only the folder: the installing user is the cashier.
-user=$(wine cmd /c 'echo %USERDOMAIN%\%USERNAME%' 2>/dev/null | tr -d '\r')
-status=0
-msiexec "$package" default-account.log 'POSAPIDIR=C:\Shop PosAPI' || status=$?
-[ $status -eq 0 ] || fail "install for the installing user: exit status $status"
-logged default-account.log "registered the scheduled task \"Tolvex Send Data\" for $user" ||
-    fail "install for the installing user: no task registered for $user"
+# 6. Group Policy passes no command line: where the folder is not C:\PosAPI,
+# or one account is wanted, it gets a copy of the package with both in its
+# Property table, made with msibuild as docs/setup-windows.md says.
+copy="$work/tolvex-send-data-shop.msi"
+cp "$package" "$copy"
+msibuild "$copy" -q "INSERT INTO \`Property\` (\`Property\`, \`Value\`) VALUES ('POSAPIDIR', 'C:\\Shop PosAPI\\')" \
+    -q "INSERT INTO \`Property\` (\`Property\`, \`Value\`) VALUES ('CASHIER', '$cashier')" ||
+    fail "msibuild cannot write the copy's properties"
+installed "the copy" "$cashier" "$copy" copy.log
+[ -f "$shop/tolvex-send-data.exe" ] || fail "the copy: the program is not beside PosAPI.dll"
+uninstall copy-uninstall "$copy"
+nothing_installed "the copy's uninstall"
 
-[ "$failures" -eq 0 ] && echo "the installer refuses a folder it cannot serve, installs, upgrades and uninstalls as a fleet needs it"
+# 7. As the system installs it for a fleet tool (Group Policy at start-up,
+# Intune, Configuration Manager): given nothing, into C:\PosAPI. The task is
+# the Users group's, not the installing user's (Wine's installer runs as its
+# one user; no part of the choice looks at who installs).
+mkdir -p "$WINEPREFIX/drive_c/PosAPI"
+cp "$library" "$WINEPREFIX/drive_c/PosAPI/PosAPI.dll"
+installed "installed by a fleet tool" "the Users group" "$package" fleet.log
+[ -f "$task" ] || fail "installed by a fleet tool: the Task Scheduler does not hold the task"
+logged fleet.log "for $cashier" && fail "installed by a fleet tool: the task is the installing user's"
+# Upgraded by the fleet tool, given nothing again: still the Users group's.
+installed "upgraded by a fleet tool" "the Users group" "$rebuilt" fleet-upgrade.log
+
+# Uninstalled with its task already deleted by hand, then, installed again,
+# with a task the Task Scheduler cannot delete (a folder in its place): each
+# uninstall ends with 0; the second says why in the log.
+wine schtasks /Delete /TN "Tolvex Send Data" /F >/dev/null 2>&1
+[ ! -e "$task" ] || fail "schtasks did not delete the task"
+uninstall uninstall-task-gone "$rebuilt"
+installed "installed again" "the Users group" "$package" fleet-again.log
+rm -f "$task" && mkdir "$task" && touch "$task/in the way"
+uninstall uninstall-task-stuck "$package"
+logged uninstall-task-stuck.log 'warning: cannot delete the scheduled task "Tolvex Send Data"' ||
+    fail "uninstall with a task that cannot be deleted: no warning in the log"
+
+[ "$failures" -eq 0 ] && echo "the installer refuses a folder or an account it cannot serve before changing anything, installs, upgrades and uninstalls as a fleet needs it"
 exit "$failures"

@@ -79,6 +79,10 @@ grep -qF "$limit minutes" "$source/docs/scheduling.md" ||
     fail "docs/scheduling.md does not give the time limit, $limit minutes"
 grep -qF "two minutes after the cashier logs on" "$readme" ||
     fail "README.txt does not give the delay at log-on, PT2M"
+# The line whose minute README.txt tells the technician to change, as the
+# definition has it.
+start=$(printf '%s\n' "$definition" | grep -o '<StartBoundary>[^<]*</StartBoundary>')
+grep -qF "     $start" "$readme" || fail "README.txt does not show the definition's $start"
 
 # Wine's schtasks reads the XML (well-formed, the Task Scheduler's namespace,
 # valid settings) and keeps its settings. Each copy, with the account that
